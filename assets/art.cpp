@@ -1,0 +1,220 @@
+// The art API: looks up what a sheet index shows in the frame table, finds the pose and
+// the character's style in the descriptions, paints it, and keeps what it painted.
+#include "assets/art.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "assets/figure.h"
+#include "assets/sheet.h"
+
+namespace assets {
+
+namespace {
+
+constexpr const char* kDescriptionFiles[] = {
+    ":/brawlbo2/descriptions/styles.txt",
+    ":/brawlbo2/descriptions/poses.txt",
+};
+
+Descriptions load_descriptions() {
+    Descriptions descriptions;
+    for (const char* name : kDescriptionFiles) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            descriptions.errors.push_back(std::string("cannot open ") + name);
+            continue;
+        }
+        QByteArray text = file.readAll();
+        std::size_t before = descriptions.errors.size();
+        parse_descriptions(std::string_view(text.constData(), std::size_t(text.size())), descriptions);
+        for (std::size_t i = before; i < descriptions.errors.size(); ++i)
+            descriptions.errors[i] = std::string(name) + ": " + descriptions.errors[i];
+    }
+    for (const auto& error : descriptions.errors) qWarning("fighter art: %s", error.c_str());
+    return descriptions;
+}
+
+QImage blank_image(int width, int height, qreal dpr) {
+    QImage image(int(std::ceil(width * dpr)), int(std::ceil(height * dpr)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+const Style* style_of(fighters::Character character) {
+    return fighter_descriptions().style(fighters::info(character).name);
+}
+
+// Paints a pose with the hips `centre_x` across, squashed about the baseline if it asks.
+void paint_pose(QPainter& painter, const Style& style, const PoseDescription& pose, double centre_x) {
+    if (pose.squash != 1) {
+        painter.translate(centre_x, kBaseline);
+        painter.scale(pose.squash, 1 / pose.squash);
+        painter.translate(-centre_x, -kBaseline);
+    }
+    if (pose.place != Placement::Free) {
+        Skeleton skeleton = posed(style, pose);
+        place_in_frame(skeleton, style, pose, centre_x);
+        paint_figure(painter, style, pose, skeleton);
+    }
+    painter.translate(centre_x - kFrameCentreX, 0);
+    paint_loose_shapes(painter, style, pose);
+}
+
+using FrameKey = std::tuple<int, int, int>;  // character, index, dpr in hundredths
+
+int dpr_key(qreal dpr) { return int(std::lround(dpr * 100)); }
+
+}  // namespace
+
+const Descriptions& fighter_descriptions() {
+    static const Descriptions descriptions = load_descriptions();
+    return descriptions;
+}
+
+std::string pose_name_of(fighters::Character character, int index) {
+    using fighters::Pose;
+    auto meaning = fighters::meaning_of(character, index);
+    if (!meaning) return {};
+    auto attack_stage = [&](const char* attack) {
+        // Two-frame attacks go straight from the wind-up to the hit.
+        const char* stage = meaning->step == 0 ? "windup" : meaning->step + 1 == meaning->length ? "hit" : "mid";
+        return std::string(attack) + "." + stage;
+    };
+    switch (meaning->pose) {
+        case Pose::Stand: return "stand";
+        case Pose::Sway: return "sway." + std::to_string(meaning->step + 1);
+        case Pose::Step: return "step";
+        case Pose::Punch: return attack_stage("punch");
+        case Pose::Kick: return attack_stage("kick");
+        case Pose::HighHurt: return "hurt.high";
+        case Pose::LowHurt: return "hurt.low";
+        case Pose::Block: return "block";
+        case Pose::Fall: return "fall." + std::to_string(meaning->step + 1);
+    }
+    return {};
+}
+
+QImage paint_frame(fighters::Character character, int index, qreal dpr) {
+    QImage image = blank_image(kFrameSize, kFrameSize, dpr);
+    auto meaning = fighters::meaning_of(character, index);
+    const Style* style = style_of(character);
+    if (!meaning || !style) return image;
+    const PoseDescription* pose = fighter_descriptions().pose(style->name, pose_name_of(character, index));
+    if (!pose) return image;
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint_pose(painter, *style, *pose, kFrameCentreX);
+    }
+    // Left-facing frames are exact mirrors, so both facings always match.
+    if (meaning->facing == fighters::Facing::Left) {
+        image = image.mirrored(true, false);
+        image.setDevicePixelRatio(dpr);
+    }
+    return image;
+}
+
+QImage draw_frame(fighters::Character character, int index, qreal dpr) {
+    static std::map<FrameKey, QImage> cache;
+    FrameKey key{int(character), index, dpr_key(dpr)};
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, paint_frame(character, index, dpr)).first;
+    return it->second;
+}
+
+QImage draw_portrait(fighters::Character character, bool mirrored, qreal dpr) {
+    static std::map<FrameKey, QImage> cache;
+    FrameKey key{int(character), mirrored, dpr_key(dpr)};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+    QImage image = blank_image(kPortraitWidth, kPortraitHeight, dpr);
+    const Style* style = style_of(character);
+    const PoseDescription* pose = style ? fighter_descriptions().pose(style->name, "stand") : nullptr;
+    if (style && pose) {
+        const double centre_x = kPortraitWidth / 2.0;
+        Skeleton skeleton = posed(*style, *pose);
+        place_in_frame(skeleton, *style, *pose, centre_x);
+        // Centre the whole figure, fists and hair included; shrink it about the feet only
+        // if it would not fit across.
+        QRectF extent = figure_extent(*style, skeleton);
+        double scale = std::min(1.0, (kPortraitWidth - 2.0) / extent.width());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(centre_x, kBaseline);
+        painter.scale(scale, scale);
+        painter.translate(-extent.center().x(), -kBaseline);
+        paint_figure(painter, *style, *pose, skeleton);
+    }
+    if (mirrored) {
+        image = image.mirrored(true, false);
+        image.setDevicePixelRatio(dpr);
+    }
+    cache.emplace(key, image);
+    return image;
+}
+
+QImage draw_icon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const Style* man = style_of(fighters::Character::Man);
+    const Style* girl = style_of(fighters::Character::Girl);
+    if (!man || !girl) return image;
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Designed on a 64 x 64 grid.
+    const double unit = size / 64.0;
+    painter.scale(unit, unit);
+    // Small icons keep their outlines at least about a pixel wide.
+    const double thicken = std::max(1.0, 24.0 / size);
+
+    // The clash: a jagged burst behind the two heads.
+    QPainterPath burst;
+    constexpr int kPoints = 12;
+    for (int i = 0; i < 2 * kPoints; ++i) {
+        double angle = i * M_PI / kPoints - M_PI / 2;
+        double radius = i % 2 == 0 ? 31 : 22;
+        QPointF p(32 + radius * std::cos(angle), 32 + radius * std::sin(angle));
+        if (i == 0) burst.moveTo(p);
+        else burst.lineTo(p);
+    }
+    burst.closeSubpath();
+    painter.setPen(QPen(QColor(0x2a, 0x16, 0x0c), 2.2 * thicken, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(0xff, 0xc4, 0x2e));
+    painter.drawPath(burst);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xff, 0x7a, 0x1c));
+    painter.drawPath(QTransform().translate(32, 32).scale(0.62, 0.62).translate(-32, -32).map(burst));
+
+    // Two fighters squaring up: Man from the left, Girl from the right.
+    auto head = [&](const Style& style, QPointF at, bool face_left) {
+        Style bold = style;
+        bold.outline_width *= thicken;
+        painter.save();
+        painter.translate(at);
+        painter.scale(face_left ? -1.75 : 1.75, 1.75);
+        paint_head(painter, bold, {0, 0}, 8, Face::Fierce);
+        painter.restore();
+    };
+    head(*man, {19, 35}, false);
+    head(*girl, {45, 35}, true);
+    return image;
+}
+
+QIcon window_icon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(draw_icon(size)));
+    return icon;
+}
+
+}  // namespace assets

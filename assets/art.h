@@ -1,0 +1,28 @@
+// Every picture of the game: the fighters' battle frames, their portraits on the select
+// screen and the window icon. All of it is drawn by code from the text descriptions in
+// assets/descriptions/, at whatever device pixel ratio the screen asks for.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+#include "fighters/roster.h"
+
+namespace assets {
+
+inline constexpr int kFrameSize = 97;  // battle frames are 97 x 97 px at 1x
+inline constexpr int kPortraitWidth = 52, kPortraitHeight = 97;
+
+// One battle frame of a character's sheet (index 0 .. frame_count-1), drawn at device
+// pixel ratio dpr: a transparent ARGB32_Premultiplied image of 97*dpr square whose
+// devicePixelRatio() is dpr.
+QImage draw_frame(fighters::Character character, int index, qreal dpr);
+
+// The character standing, facing right (mirrored = false) or mirrored to face left, 52 x 97 at 1x.
+QImage draw_portrait(fighters::Character character, bool mirrored, qreal dpr);
+
+// The game's window icon at size x size pixels: two fighters squaring up on a burst.
+QImage draw_icon(int size);
+QIcon window_icon();  // all the usual sizes (16..256)
+
+}  // namespace assets

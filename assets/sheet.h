@@ -1,0 +1,24 @@
+// The drawing behind the art API, without its caches: what the benchmarks time and the
+// tests and tools inspect.
+#pragma once
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "assets/description.h"
+#include "fighters/roster.h"
+
+namespace assets {
+
+// The fighters' descriptions, read from the embedded text the first time they are needed.
+const Descriptions& fighter_descriptions();
+
+// The description name of the pose a sheet index shows ("stand", "punch.hit", "fall.2", ...).
+std::string pose_name_of(fighters::Character character, int index);
+
+// Draws one battle frame from scratch (no cache).
+QImage paint_frame(fighters::Character character, int index, qreal dpr);
+
+}  // namespace assets

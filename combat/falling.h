@@ -1,0 +1,20 @@
+// Falling: some clean blows knock the defender down. It shows its HighHurt frame, is thrown
+// back in three steps while it falls, lies for a second and gets up, two seconds in all, and
+// meanwhile its falling flag keeps further blows from landing.
+#pragma once
+
+#include "fighters/battle_form.h"
+
+namespace combat {
+
+using fighters::BattleForm;
+using fighters::PlayerNo;
+
+void StartFall(BattleForm& b, PlayerNo player);
+// Tick of P1Fall / P2Fall.
+void FallTick(BattleForm& b, PlayerNo player);
+
+inline void StartP1Fall(BattleForm& b) { StartFall(b, PlayerNo::One); }
+inline void StartP2Fall(BattleForm& b) { StartFall(b, PlayerNo::Two); }
+
+}  // namespace combat

@@ -1,0 +1,133 @@
+// The battle screen: the stage's elements, the five picture sheets, the 32 timers and the
+// twelve fighter variables, plus the program-wide selection values. The rules of the game
+// live in movement/ and combat/; this file only holds the state and hands each rule the
+// player it works for.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "fighters/roster.h"
+#include "shell/core/runtime.h"
+
+namespace fighters {
+
+// The program-wide selection values (the module of the original program, apart from both
+// screens): each player's character index, 0 (Man) at start.
+struct Module1 {
+    explicit Module1(core::ChangeCounter& changes) : P1Character(changes, 0), P2Character(changes, 0) {}
+    core::Variable P1Character;
+    core::Variable P2Character;
+};
+
+// Everything that belongs to one player, so a rule that exists for both players is written
+// once and given the player.
+struct Side {
+    PlayerNo player;
+    core::Image& fighter;
+    core::Variable& character;
+    core::Variable& direction;
+    core::Variable& stand;
+    core::Variable& health;
+    core::Variable& block;
+    core::Variable& fall;
+    core::Timer& walk_left;
+    core::Timer& walk_right;
+    core::Timer& punch;
+    core::Timer& kick;
+    core::Timer& block_timer;
+    core::Timer& high_hurt;
+    core::Timer& low_hurt;
+    core::Timer& fall_timer;
+    std::array<core::Timer*, kCharacterCount> idle;  // Man, Girl, Rox, It, Slime
+    core::Button& indicator;
+    core::Shape& health_bar;
+    core::Shape& trailing_bar;
+
+    core::Timer& attack_timer(Attack a) const { return a == Attack::Punch ? punch : kick; }
+};
+
+// The players' direction values differ: player 1 writes 0 for facing right and 1 for facing
+// left, player 2 the reverse, so that for both 0 is the facing at their own start place.
+// These two functions are the only place that knows it.
+constexpr Facing facing_of(PlayerNo player, int direction) {
+    Facing home = player == PlayerNo::One ? Facing::Right : Facing::Left;
+    Facing away = player == PlayerNo::One ? Facing::Left : Facing::Right;
+    return direction == 0 ? home : away;
+}
+constexpr int direction_value(PlayerNo player, Facing facing) {
+    return facing_of(player, 0) == facing ? 0 : 1;
+}
+constexpr Facing opposite(Facing f) { return f == Facing::Right ? Facing::Left : Facing::Right; }
+constexpr PlayerNo other(PlayerNo p) { return p == PlayerNo::One ? PlayerNo::Two : PlayerNo::One; }
+
+class BattleForm : public core::Screen {
+public:
+    BattleForm(core::Runtime& runtime, Module1& module);
+
+    Module1& module;
+
+    // Elements, in drawing order (back to front); the buttons and text box lie over all.
+    core::Shape& GroundBox;
+    core::Line& GroundLine;
+    core::Shape& Shape2;
+    core::Shape& Shape1;
+    core::Image& Player2;
+    core::Image& Player1;
+    core::Shape& Player1Health;
+    core::Shape& Player2Health;
+    core::Shape& Player1HealthBar;
+    core::Shape& Player2HealthBar;
+    core::TextBox& KeyDownText;
+    core::Button& Command1;
+    core::Button& Command3;
+    core::Button& button1;
+    core::Button& button2;
+
+    // The fighter variables, 16-bit, flags -1 for true and 0 for false.
+    core::Variable P1Direction, P2Direction;
+    core::Variable P1Stand, P2Stand;
+    core::Variable P1HealthInt, P2HealthInt;
+    core::Variable P1BlockBool, P2BlockBool;
+    core::Variable P1LowBlock, P2LowBlock;
+    core::Variable P1FallBool, P2FallBool;
+
+    // The picture sheet of a character (ManImages .. SlimeImages); never drawn.
+    const core::ImageArray& sheet(Character c) const { return *sheets_[std::size_t(c)]; }
+    // The timer of the one list, by name.
+    core::Timer& timer_named(std::string_view name) const;
+
+    Side& side(PlayerNo p) { return sides_[std::size_t(p)]; }
+    Side& opponent(PlayerNo p) { return sides_[std::size_t(other(p))]; }
+    Facing facing(PlayerNo p) { return facing_of(p, side(p).direction); }
+    // The player's chosen character, read afresh from the selection values.
+    Character character(PlayerNo p) { return Character(side(p).character.value()); }
+    const FacingFrames& frames(PlayerNo p) { return info(character(p)).facing(facing(p)); }
+    const core::ImageArray& own_sheet(PlayerNo p) { return sheet(character(p)); }
+
+    // True while the picture is one of the standing frames (Stand and Sway) of any sheet.
+    bool is_standing_picture(core::Picture p) const {
+        return p.handle < standing_.size() && standing_[p.handle];
+    }
+
+private:
+    bool build_sheets_and_timers();
+    Side make_side(PlayerNo p);
+
+    std::array<const core::ImageArray*, kCharacterCount> sheets_{};
+    std::vector<bool> standing_;  // by picture handle
+    bool built_ = build_sheets_and_timers();  // before the sides, which refer to the timers
+    std::array<Side, 2> sides_;
+};
+
+// Frame identity: a fighter shows frame `index` of `sheet` iff it shows that sheet image's
+// picture.
+inline bool ShowsFrame(const core::Image& fighter, const core::ImageArray& sheet, int index) {
+    return fighter.picture() == sheet.picture(index);
+}
+inline void ShowFrame(core::Image& fighter, const core::ImageArray& sheet, int index) {
+    fighter.set_picture(sheet.picture(index));
+}
+
+}  // namespace fighters

@@ -1,0 +1,169 @@
+// The five characters: their picture sheets, which sheet index holds which pose for
+// which facing, and the timings that belong to a character. This is the one table of
+// frames and timings; every rule of the game reads it and writes no index of its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace fighters {
+
+enum class Character : std::int16_t { Man = 0, Girl = 1, Rox = 2, It = 3, Slime = 4 };
+inline constexpr int kCharacterCount = 5;
+inline constexpr std::array<Character, kCharacterCount> kAllCharacters = {
+    Character::Man, Character::Girl, Character::Rox, Character::It, Character::Slime};
+
+enum class Facing : std::uint8_t { Right = 0, Left = 1 };
+enum class Attack : std::uint8_t { Punch = 0, Kick = 1 };
+enum class Reaction : std::uint8_t { HighHurt, LowHurt, Fall };
+enum class PlayerNo : std::uint8_t { One = 0, Two = 1 };
+
+// Pose words of the frame table.
+enum class Pose : std::uint8_t { Stand, Sway, Step, Punch, Kick, HighHurt, LowHurt, Block, Fall };
+
+// A short ordered list of sheet indices (an attack, the idle loop, the fall).
+struct FrameList {
+    std::array<std::int8_t, 5> index{};
+    std::int8_t count = 0;
+
+    constexpr std::span<const std::int8_t> frames() const { return {index.data(), std::size_t(count)}; }
+    constexpr int operator[](int k) const { return index[std::size_t(k)]; }
+    constexpr int size() const { return count; }
+    constexpr int last() const { return index[std::size_t(count - 1)]; }
+    // Position of `frame` in the list, if it is there.
+    constexpr std::optional<int> find(int frame) const {
+        for (int k = 0; k < count; ++k)
+            if (index[std::size_t(k)] == frame) return k;
+        return std::nullopt;
+    }
+};
+
+template <typename... Ints>
+constexpr FrameList frames(Ints... ints) {
+    return FrameList{{std::int8_t(ints)...}, std::int8_t(sizeof...(ints))};
+}
+
+// Every pose's frames for one facing.
+struct FacingFrames {
+    int stand;
+    FrameList sway;  // the idle loop's other frames, in the order the loop shows them
+    int step;
+    FrameList punch;  // last is the hit frame
+    FrameList kick;   // last is the hit frame
+    int high_hurt;    // also the first frame of a fall
+    int low_hurt;
+    int block;
+    FrameList fall;  // Fall 1 .. Fall 5
+
+    constexpr const FrameList& attack(Attack a) const { return a == Attack::Punch ? punch : kick; }
+};
+
+struct CharacterInfo {
+    std::string_view name;
+    std::string_view sheet;
+    int frame_count;
+    int idle_interval_ms;
+    FacingFrames right;
+    FacingFrames left;
+    Reaction punch_reaction;
+    Reaction kick_reaction;
+    // Attack timer intervals, by player: [player one, player two].
+    std::array<int, 2> punch_ms;
+    std::array<int, 2> kick_ms;
+
+    constexpr const FacingFrames& facing(Facing f) const { return f == Facing::Right ? right : left; }
+    constexpr Reaction reaction(Attack a) const {
+        return a == Attack::Punch ? punch_reaction : kick_reaction;
+    }
+    constexpr int attack_ms(Attack a, PlayerNo p) const {
+        return (a == Attack::Punch ? punch_ms : kick_ms)[std::size_t(p)];
+    }
+};
+
+// clang-format off
+inline constexpr std::array<CharacterInfo, kCharacterCount> kRoster = {{
+    {.name = "Man", .sheet = "ManImages", .frame_count = 30, .idle_interval_ms = 400,
+     .right = {.stand = 0, .sway = frames(2), .step = 4, .punch = frames(6, 7), .kick = frames(10, 11),
+               .high_hurt = 14, .low_hurt = 16, .block = 18, .fall = frames(20, 21, 22, 23, 24)},
+     .left  = {.stand = 1, .sway = frames(3), .step = 5, .punch = frames(8, 9), .kick = frames(12, 13),
+               .high_hurt = 15, .low_hurt = 17, .block = 19, .fall = frames(25, 26, 27, 28, 29)},
+     .punch_reaction = Reaction::HighHurt, .kick_reaction = Reaction::Fall,
+     .punch_ms = {150, 200}, .kick_ms = {300, 300}},
+
+    {.name = "Girl", .sheet = "GirlImages", .frame_count = 32, .idle_interval_ms = 300,
+     .right = {.stand = 0, .sway = frames(2), .step = 4, .punch = frames(10, 11, 12), .kick = frames(6, 7),
+               .high_hurt = 16, .low_hurt = 18, .block = 20, .fall = frames(22, 23, 24, 25, 26)},
+     .left  = {.stand = 1, .sway = frames(3), .step = 5, .punch = frames(13, 14, 15), .kick = frames(8, 9),
+               .high_hurt = 17, .low_hurt = 19, .block = 21, .fall = frames(27, 28, 29, 30, 31)},
+     .punch_reaction = Reaction::HighHurt, .kick_reaction = Reaction::Fall,
+     .punch_ms = {50, 50}, .kick_ms = {500, 500}},
+
+    {.name = "Rox", .sheet = "RoxImages", .frame_count = 32, .idle_interval_ms = 500,
+     .right = {.stand = 0, .sway = frames(2), .step = 4, .punch = frames(6, 7), .kick = frames(10, 11, 12),
+               .high_hurt = 16, .low_hurt = 18, .block = 20, .fall = frames(22, 23, 24, 25, 26)},
+     .left  = {.stand = 1, .sway = frames(3), .step = 5, .punch = frames(8, 9), .kick = frames(13, 14, 15),
+               .high_hurt = 17, .low_hurt = 19, .block = 21, .fall = frames(27, 28, 29, 30, 31)},
+     .punch_reaction = Reaction::Fall, .kick_reaction = Reaction::LowHurt,
+     .punch_ms = {500, 500}, .kick_ms = {100, 100}},
+
+    {.name = "It", .sheet = "ItImages", .frame_count = 30, .idle_interval_ms = 600,
+     .right = {.stand = 0, .sway = frames(2), .step = 4, .punch = frames(10, 11), .kick = frames(6, 7),
+               .high_hurt = 14, .low_hurt = 16, .block = 18, .fall = frames(20, 21, 22, 23, 24)},
+     .left  = {.stand = 1, .sway = frames(3), .step = 5, .punch = frames(12, 13), .kick = frames(8, 9),
+               .high_hurt = 15, .low_hurt = 17, .block = 19, .fall = frames(25, 26, 27, 28, 29)},
+     .punch_reaction = Reaction::LowHurt, .kick_reaction = Reaction::Fall,
+     .punch_ms = {150, 200}, .kick_ms = {500, 500}},
+
+    {.name = "Slime", .sheet = "SlimeImages", .frame_count = 36, .idle_interval_ms = 200,
+     .right = {.stand = 0, .sway = frames(2, 4), .step = 6, .punch = frames(8, 9, 10), .kick = frames(14, 15, 16),
+               .high_hurt = 20, .low_hurt = 22, .block = 24, .fall = frames(26, 27, 28, 29, 30)},
+     .left  = {.stand = 1, .sway = frames(3, 5), .step = 7, .punch = frames(11, 12, 13), .kick = frames(17, 18, 19),
+               .high_hurt = 21, .low_hurt = 23, .block = 25, .fall = frames(31, 32, 33, 34, 35)},
+     .punch_reaction = Reaction::Fall, .kick_reaction = Reaction::LowHurt,
+     .punch_ms = {300, 300}, .kick_ms = {300, 300}},
+}};
+// clang-format on
+
+inline constexpr std::array<Facing, 2> kBothFacings = {Facing::Right, Facing::Left};
+
+constexpr const CharacterInfo& info(Character c) { return kRoster[std::size_t(c)]; }
+
+// A character index as the selection values hold it (0-4); nullopt for anything else.
+constexpr std::optional<Character> character_from_index(int index) {
+    if (index < 0 || index >= kCharacterCount) return std::nullopt;
+    return Character(index);
+}
+
+// The idle loop of a facing: Stand, then the Sway frames, back to Stand.
+// Returns the frame that follows `frame`, or nullopt when `frame` is not in the loop.
+constexpr std::optional<int> next_idle_frame(const FacingFrames& f, int frame) {
+    if (frame == f.stand) return f.sway[0];
+    if (auto k = f.sway.find(frame)) return *k + 1 < f.sway.size() ? f.sway[*k + 1] : f.stand;
+    return std::nullopt;
+}
+
+// True for the Stand and Sway frames of a character (the frames that count as standing).
+constexpr bool is_standing_frame(Character c, int frame) {
+    for (Facing facing : kBothFacings) {
+        const FacingFrames& f = info(c).facing(facing);
+        if (frame == f.stand || f.sway.find(frame)) return true;
+    }
+    return false;
+}
+
+// What a sheet index shows: the pose, its facing, and (for sequences) its place in
+// the sequence and the sequence's length. Used by the art and by the readable dumps.
+struct FrameMeaning {
+    Pose pose;
+    Facing facing;
+    int step = 0;    // 0-based place in the pose's sequence (Sway: 0 or 1; Fall: 0..4)
+    int length = 1;  // frames in the pose's sequence
+};
+std::optional<FrameMeaning> meaning_of(Character c, int frame);
+
+std::string_view pose_name(Pose p);
+
+}  // namespace fighters

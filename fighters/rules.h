@@ -1,0 +1,45 @@
+// The numbers of the game's rules that belong to no single character. Every rule reads
+// them from here.
+#pragma once
+
+namespace fighters {
+
+// The stage. A fighter is moved left only while its Left is above the left limit and right
+// only while it is below the right limit, tested before the move, so it can end one move
+// beyond a limit. Walking, the push of a blow and the knock-back of a fall all use these.
+inline constexpr int kLeftLimit = -400;
+inline constexpr int kRightLimit = 9800;
+
+// Start places (left, top) of the two fighters, in twips.
+inline constexpr int kPlayer1StartLeft = 3000;
+inline constexpr int kPlayer2StartLeft = 7000;
+inline constexpr int kFighterTop = 5100;
+
+// Walking: two ticks of 100 twips, 75 ms apart; a forward walk keeps a gap to the opponent.
+inline constexpr int kWalkTickMs = 75;
+inline constexpr int kWalkStep = 100;
+inline constexpr int kApproachGap = 500;
+
+// Blows: a blow lands when the reach gap is strictly below the reach.
+inline constexpr int kReach = 800;
+inline constexpr int kPush = 50;
+inline constexpr int kCleanHitDamage = 200;
+inline constexpr int kBlockedHitDamage = 50;
+
+// Reactions.
+inline constexpr int kHurtMs = 500;
+inline constexpr int kBlockMs = 2000;
+inline constexpr int kFallFrameMs = 200;   // every fall frame but the lying one
+inline constexpr int kLyingFrameMs = 1000;  // the lying frame (Fall 3)
+inline constexpr int kKnockBack = 500;
+
+// Health and its bars: one twip of bar width per point of health.
+inline constexpr int kFullHealth = 5000;
+inline constexpr int kHealthBarTickMs = 10;
+inline constexpr int kTrailDrainPerTick = 50;
+
+// The checks that keep the flags and the facing fresh.
+inline constexpr int kStandCheckMs = 1;
+inline constexpr int kDirectionCheckMs = 25;
+
+}  // namespace fighters

@@ -1,0 +1,109 @@
+#include "shell/core/scheduler.h"
+
+#include <bit>
+#include <cassert>
+#include <stdexcept>
+
+namespace core {
+
+void Timer::set_enabled(bool on) {
+    if (on == enabled_) return;  // rule 2: switching on a running timer keeps its countdown
+    enabled_ = on;
+    if (scheduler_) scheduler_->switched(*this, on);
+}
+
+void Timer::set_interval(int ms) {
+    interval_ = ms;
+    if (scheduler_) scheduler_->interval_set(*this);
+}
+
+void Scheduler::adopt(Timer& timer) {
+    if (timer.rank_ < 0 || timer.rank_ >= kMaxTimers || by_rank_[std::size_t(timer.rank_)])
+        throw std::logic_error("timer rank taken or out of range: " + timer.name());
+    by_rank_[std::size_t(timer.rank_)] = &timer;
+    timer.scheduler_ = this;
+    if (timer.enabled_) arm(timer, now_ + effective_interval(timer));
+}
+
+void Scheduler::switched(Timer& timer, bool on) {
+    changes_.bump();
+    if (on)
+        arm(timer, now_ + effective_interval(timer));  // rule 1
+    else
+        disarm(timer);  // rule 3
+}
+
+void Scheduler::interval_set(Timer& timer) {
+    changes_.bump();
+    if (!timer.enabled_) return;  // rule 4: only stored
+    disarm(timer);
+    arm(timer, now_ + effective_interval(timer));
+}
+
+void Scheduler::arm(Timer& timer, Ms due) {
+    timer.due_ = due;
+    wheel_[std::size_t(due & kWheelMask)] |= bit(timer.rank_);
+}
+
+void Scheduler::disarm(Timer& timer) {
+    if (timer.due_ != Timer::kNotDue) wheel_[std::size_t(timer.due_ & kWheelMask)] &= ~bit(timer.rank_);
+    timer.due_ = Timer::kNotDue;
+}
+
+void Scheduler::run_until(Ms t) {
+    while (now_ < t) {
+        ++now_;
+        if (wheel_[std::size_t(now_ & kWheelMask)]) run_millisecond(now_);
+    }
+}
+
+void Scheduler::run_millisecond(Ms t) {
+    std::uint64_t& bucket = wheel_[std::size_t(t & kWheelMask)];
+    // Ranks at or below the last one run are done; handlers may clear later bits (rule 3)
+    // but never add a bit for this millisecond, since every new due time lies ahead.
+    std::uint64_t done = 0;
+    while (std::uint64_t pending = bucket & ~done) {
+        int rank = std::countr_zero(pending);
+        done |= (bit(rank) << 1) - 1;
+        Timer& timer = *by_rank_[std::size_t(rank)];
+        if (timer.due_ != t) continue;  // due on a later turn of the wheel
+        bucket &= ~bit(rank);
+
+        std::uint64_t before = changes_.count();
+        ++ticks_run_;
+        if (timer.on_tick) timer.on_tick();
+        if (timer.enabled_ && timer.due_ == t) arm(timer, t + effective_interval(timer));
+
+        std::uint64_t after = changes_.count();
+        if (after == before) {
+            if (quiet_since_ != after) quiet_ = 0, quiet_since_ = after;
+            quiet_ |= bit(rank);
+        }
+    }
+}
+
+std::optional<Ms> Scheduler::next_eventful_due() const {
+    std::uint64_t quiet = quiet_since_ == changes_.count() ? quiet_ : 0;
+    return next_due_among(~quiet);
+}
+
+std::optional<Ms> Scheduler::next_due_among(std::uint64_t ranks) const {
+    for (Ms t = now_ + 1; t <= now_ + kWheelSize; ++t) {
+        std::uint64_t bucket = wheel_[std::size_t(t & kWheelMask)] & ranks;
+        while (bucket) {
+            int rank = std::countr_zero(bucket);
+            bucket &= bucket - 1;
+            if (by_rank_[std::size_t(rank)]->due_ == t) return t;
+        }
+    }
+    // Only timers a wheel turn or more away are left.
+    std::optional<Ms> best;
+    for (int rank = 0; rank < kMaxTimers; ++rank) {
+        const Timer* timer = by_rank_[std::size_t(rank)];
+        if (timer && (ranks & bit(rank)) && timer->due_ != Timer::kNotDue && (!best || timer->due_ < *best))
+            best = timer->due_;
+    }
+    return best;
+}
+
+}  // namespace core
