@@ -1,0 +1,53 @@
+// Headless play speed: how many times faster than real time the game runs without a window, with every timer of the
+// battle screen live (three of them every millisecond), for an idle fight and a busy one.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "shell/program.h"
+
+namespace {
+
+constexpr core::Ms kSimulatedMs = 60'000;  // one simulated minute per iteration
+
+void report(benchmark::State& state) {
+    state.counters["x_real_time"] = benchmark::Counter(
+        double(kSimulatedMs) / 1000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Both fighters sway; nobody presses a key.
+void IdleFight(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<shell::Program>();
+        state.ResumeTiming();
+        program->run_until(kSimulatedMs);
+        benchmark::DoNotOptimize(program->battle.P1Stand.value());
+    }
+    report(state);
+}
+BENCHMARK(IdleFight)->Unit(benchmark::kMillisecond);
+
+// Both players press keys about ten times a second each: walks, punches, kicks, blocks.
+void BusyFight(benchmark::State& state) {
+    constexpr std::array<int, 10> kKeys = {37, 39, 'I', 'K', 'O', 'A', 'D', 'T', 'G', 'Y'};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<shell::Program>();
+        state.ResumeTiming();
+        unsigned k = 0;
+        for (core::Ms t = 50; t < kSimulatedMs; t += 50) {
+            program->run_until(t);
+            int code = kKeys[(k++ * 7) % kKeys.size()];
+            program->battle.press_key({code, false, core::typed_character(code, false)});
+        }
+        program->run_until(kSimulatedMs);
+        benchmark::DoNotOptimize(program->battle.P1HealthInt.value());
+    }
+    report(state);
+}
+BENCHMARK(BusyFight)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

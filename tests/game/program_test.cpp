@@ -1,0 +1,94 @@
+// The program as a whole, without a window: start-up, the fight setup and Command3's focus.
+#include <gtest/gtest.h>
+
+#include "fighters/battle_timers.h"
+#include "shell/program.h"
+
+namespace {
+
+using fighters::Character;
+
+TEST(StartUp, OpensOnTheBattleScreenWithAFreshFight) {
+    shell::Program program;
+    auto& b = program.battle;
+    EXPECT_EQ(program.shown_screen(), &b);
+    EXPECT_FALSE(program.select.loaded());  // loaded on first use only
+    EXPECT_EQ(program.runtime.now(), 0);
+    EXPECT_EQ(b.focus(), &b.KeyDownText);
+    EXPECT_EQ(b.KeyDownText.text(), "");
+    EXPECT_EQ(b.Player1.picture(), b.sheet(Character::Man).picture(0));
+    EXPECT_EQ(b.Player2.picture(), b.sheet(Character::Man).picture(1));
+    EXPECT_EQ(b.P1Direction, 0);
+    EXPECT_EQ(b.P2Direction, 1);  // put right by the facing check
+    for (core::Shape* bar : {&b.Player1HealthBar, &b.Player2HealthBar, &b.Player1Health, &b.Player2Health})
+        EXPECT_EQ(bar->width(), 5000) << bar->name();
+    EXPECT_EQ(b.timer_named("P1Punch").interval(), 150);
+    EXPECT_EQ(b.timer_named("P2Punch").interval(), 200);
+    EXPECT_FALSE(b.button1.visible());
+    program.run_until(25);
+    EXPECT_EQ(b.P2Direction, 0);
+    EXPECT_TRUE(b.button1.visible());
+}
+
+TEST(StartUp, EveryTimerOfTheListHasItsIntervalAndSwitch) {
+    shell::Program program;
+    for (const auto& spec : fighters::kBattleTimers) {
+        core::Timer& t = program.battle.timer_named(spec.name);
+        EXPECT_EQ(t.enabled(), spec.enabled_at_load) << spec.name;
+        if (spec.interval_ms) {
+            EXPECT_EQ(t.interval(), spec.interval_ms) << spec.name;
+        }
+    }
+    EXPECT_EQ(program.battle.timers().size(), 32u);
+}
+
+// A new fight with other characters: their Stand frames and their attack intervals at once,
+// while an action of the last fight runs on by its own timer.
+TEST(FightSetup, TakesTheChosenCharactersAndLeavesRunningTimersAlone) {
+    shell::Program program;
+    auto& b = program.battle;
+    program.run_until(100);
+    b.KeyDownText.on_key_down({'K', false, 'k'});  // player 1 kicks; the timer runs on
+    b.Player1.set_left(500);
+    b.P1HealthInt = 350;
+    program.module.P1Character = int(Character::Rox);
+    program.module.P2Character = int(Character::Girl);
+    b.show();  // activation: a new fight
+    EXPECT_EQ(b.Player1.picture(), b.sheet(Character::Rox).picture(0));
+    EXPECT_EQ(b.Player2.picture(), b.sheet(Character::Girl).picture(1));
+    EXPECT_EQ(b.Player1.left(), 3000);
+    EXPECT_EQ(b.P1HealthInt, 5000);
+    EXPECT_EQ(b.timer_named("P1Punch").interval(), 500);
+    EXPECT_EQ(b.timer_named("P1Kick").interval(), 100);
+    EXPECT_EQ(b.timer_named("P2Punch").interval(), 50);
+    EXPECT_TRUE(b.timer_named("P1Kick").enabled());
+}
+
+TEST(Command3, MovesPlayerOneAndKeepsTheFocusSoGameKeysAreDead) {
+    shell::Program program;
+    auto& b = program.battle;
+    program.run_until(30);
+    b.click(b.Command3);
+    EXPECT_EQ(b.Player1.left(), 9000);
+    EXPECT_EQ(b.focus(), &b.Command3);
+    b.press_key({'K', false, 'k'});
+    EXPECT_FALSE(b.timer_named("P1Kick").enabled());
+    EXPECT_EQ(b.KeyDownText.text(), "");
+    b.click(b.KeyDownText);
+    b.press_key({'K', false, 'k'});
+    EXPECT_TRUE(b.timer_named("P1Kick").enabled());
+    EXPECT_EQ(b.KeyDownText.text(), "k");
+}
+
+TEST(Focus, TabLeavesTheKeyBoxAndAHiddenFocusedButtonPassesItOn) {
+    shell::Program program;
+    auto& b = program.battle;
+    b.press_key({core::key::Tab, false, 0});
+    EXPECT_EQ(b.focus(), &b.Command1);
+    b.set_focus(&b.Command3);
+    b.Command3.set_visible(false);
+    EXPECT_NE(b.focus(), &b.Command3);
+    EXPECT_TRUE(b.focus() == nullptr || b.focus()->can_take_focus());
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The scenario runner's reports: failed expectations, malformed lines and exit codes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "shell/scenario/runner.h"
+#include "shell/scenario/script.h"
+
+namespace {
+
+struct ScriptRun {
+    scenario::Outcome outcome;
+    std::string output;
+};
+
+ScriptRun run(const std::string& text) {
+    std::istringstream in(text);
+    std::ostringstream out;
+    ScriptRun r;
+    r.outcome = scenario::run_script(in, "t.scn", out);
+    r.output = out.str();
+    return r;
+}
+
+struct MalformedCase {
+    const char* script;
+    const char* reason;  // a part of the reported line
+    int line = 2;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.script; }
+
+class Malformed : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(Malformed, StopsTheFileWithItsLineAndAPlainReason) {
+    ScriptRun r = run(std::string("0 expect P1Stand -1\n") + GetParam().script + "\n9999 expect P1Stand -1\n");
+    EXPECT_TRUE(r.outcome.malformed);
+    EXPECT_EQ(r.outcome.passed, 1);  // the line after the fault never ran
+    std::string where = "t.scn:" + std::to_string(GetParam().line) + ": ";
+    EXPECT_NE(r.output.find(where), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(GetParam().reason), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Malformed,
+    testing::Values(MalformedCase{"5 jump", "unknown verb 'jump'"},
+                    MalformedCase{"5 key F13", "unknown key 'F13'"},
+                    MalformedCase{"5 expect P3Stand -1", "unknown name 'P3Stand'"},
+                    MalformedCase{"5 expect Player9.Left 1", "unknown element or timer 'Player9'"},
+                    MalformedCase{"5 expect GroundBox.Caption x", "GroundBox has no Caption"},
+                    MalformedCase{"5 set P1Stand yes", "takes a whole number"},
+                    MalformedCase{"5 set P1Stand 40000", "takes -32768 to 32767"},
+                    MalformedCase{"5 set P1Character 5", "takes 0 to 4"},
+                    MalformedCase{"5 set P1Kick.Enabled 1", "takes true or false"},
+                    MalformedCase{"5 set Player1.Picture ManImages(30)", "takes SHEET(INDEX) or none"},
+                    MalformedCase{"x key K", "not a time"},
+                    MalformedCase{"-1 key K", "not a time"},
+                    MalformedCase{"5 click", "click takes one element name"},
+                    MalformedCase{"5 key K\n3 key K", "comes before the previous line's 5", 3}));
+
+TEST(ScenarioRunner, ReportsAMissAndGoesOn) {
+    ScriptRun r = run("400 expect Player1.Picture ManImages(0)   # a comment\n"
+                      "400 key K\n700 expect P1Kick.Enabled true\n");
+    EXPECT_FALSE(r.outcome.malformed);
+    EXPECT_EQ(r.outcome.passed, 1);
+    EXPECT_EQ(r.outcome.failed, 1);
+    EXPECT_EQ(r.output, "t.scn:1: expected Player1.Picture ManImages(0), got ManImages(2)\n");
+}
+
+TEST(ScenarioRunner, CaptionsAndTextsAreTheRestOfTheLineVerbatim) {
+    ScriptRun r = run("0 click Command1\n0 click SlimeImage\n"
+                "0 expect Player1Text.Caption Player 1:  Slime\n"
+                "0 expect Player2Text.Caption Player 2:\n"
+                "0 set KeyDownText.Text a  b \n0 expect KeyDownText.Text a  b \n");
+    EXPECT_EQ(r.outcome.failed, 0) << r.output;
+    EXPECT_EQ(r.outcome.passed, 3);
+}
+
+TEST(ScenarioRunner, KeysTypeIntoTheFocusedBoxAndShiftChangesOnlyTheCharacter) {
+    ScriptRun r = run("30 key Shift+K\n30 key 75\n30 key 7\n30 key Space\n"
+                "30 expect KeyDownText.Text Kk7 \n30 expect P1Kick.Enabled true\n");
+    EXPECT_EQ(r.outcome.failed, 0) << r.output;
+}
+
+TEST(ScenarioRunner, ExitCodesAndTheClosingLinePerFile) {
+    char prog[] = "brawlbo2-scenario", dash[] = "-";
+    char* argv[] = {prog, dash};
+    auto exit_of = [&](const std::string& script, std::string* output = nullptr) {
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        int code = scenario::run_files(2, argv, in, out, err);
+        if (output) *output = out.str();
+        return code;
+    };
+    std::string output;
+    EXPECT_EQ(exit_of("0 expect Screen BattleForm\n", &output), 0);
+    EXPECT_EQ(output, "-: 1 passed, 0 failed\n");
+    EXPECT_EQ(exit_of("0 expect Screen SelectForm\n"), 1);
+    EXPECT_EQ(exit_of("0 frobnicate\n"), 2);
+    char missing[] = "/nonexistent/file.scn";
+    char* argv2[] = {prog, missing};
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(scenario::run_files(2, argv2, in, out, err), 2);
+}
+
+TEST(ScenarioRunner, DumpPrintsEveryNameOnce) {
+    ScriptRun r = run("0 dump\n");
+    EXPECT_NE(r.output.find("Screen BattleForm\n"), std::string::npos);
+    EXPECT_NE(r.output.find("Focus KeyDownText\n"), std::string::npos);
+    EXPECT_NE(r.output.find("P2Direction 1\n"), std::string::npos);
+    EXPECT_NE(r.output.find("Player1.Picture ManImages(0)\n"), std::string::npos);
+    EXPECT_NE(r.output.find("ReadyCheckTimer.Interval 100\n"), std::string::npos);
+    EXPECT_NE(r.output.find("Player1Text.Caption Player 1:\n"), std::string::npos);
+    EXPECT_EQ(r.output.find("Player1.Picture", r.output.find("Player1.Picture") + 1), std::string::npos);
+}
+
+}  // namespace
