@@ -7,10 +7,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <optional>
 #include <tuple>
 
 #include "assets/figure.h"
@@ -35,7 +36,8 @@ Descriptions load_descriptions() {
         }
         QByteArray text = file.readAll();
         std::size_t before = descriptions.errors.size();
-        parse_descriptions(std::string_view(text.constData(), std::size_t(text.size())), descriptions);
+        parse_descriptions(std::string_view(text.constData(), std::size_t(text.size())),
+                           descriptions);
         for (std::size_t i = before; i < descriptions.errors.size(); ++i)
             descriptions.errors[i] = std::string(name) + ": " + descriptions.errors[i];
     }
@@ -44,7 +46,8 @@ Descriptions load_descriptions() {
 }
 
 QImage blank_image(int width, int height, qreal dpr) {
-    QImage image(int(std::ceil(width * dpr)), int(std::ceil(height * dpr)), QImage::Format_ARGB32_Premultiplied);
+    QImage image(int(std::ceil(width * dpr)), int(std::ceil(height * dpr)),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(dpr);
     return image;
@@ -55,7 +58,8 @@ const Style* style_of(fighters::Character character) {
 }
 
 // Paints a pose with the hips `centre_x` across, squashed about the baseline if it asks.
-void paint_pose(QPainter& painter, const Style& style, const PoseDescription& pose, double centre_x) {
+void paint_pose(QPainter& painter, const Style& style, const PoseDescription& pose,
+                double centre_x) {
     if (pose.squash != 1) {
         painter.translate(centre_x, kBaseline);
         painter.scale(pose.squash, 1 / pose.squash);
@@ -72,7 +76,9 @@ void paint_pose(QPainter& painter, const Style& style, const PoseDescription& po
 
 using FrameKey = std::tuple<int, int, int>;  // character, index, dpr in hundredths
 
-int dpr_key(qreal dpr) { return int(std::lround(dpr * 100)); }
+int dpr_key(qreal dpr) {
+    return int(std::lround(dpr * 100));
+}
 
 }  // namespace
 
@@ -87,19 +93,30 @@ std::string pose_name_of(fighters::Character character, int index) {
     if (!meaning) return {};
     auto attack_stage = [&](const char* attack) {
         // Two-frame attacks go straight from the wind-up to the hit.
-        const char* stage = meaning->step == 0 ? "windup" : meaning->step + 1 == meaning->length ? "hit" : "mid";
+        const char* stage = meaning->step == 0                     ? "windup"
+                            : meaning->step + 1 == meaning->length ? "hit"
+                                                                   : "mid";
         return std::string(attack) + "." + stage;
     };
     switch (meaning->pose) {
-        case Pose::Stand: return "stand";
-        case Pose::Sway: return "sway." + std::to_string(meaning->step + 1);
-        case Pose::Step: return "step";
-        case Pose::Punch: return attack_stage("punch");
-        case Pose::Kick: return attack_stage("kick");
-        case Pose::HighHurt: return "hurt.high";
-        case Pose::LowHurt: return "hurt.low";
-        case Pose::Block: return "block";
-        case Pose::Fall: return "fall." + std::to_string(meaning->step + 1);
+        case Pose::Stand:
+            return "stand";
+        case Pose::Sway:
+            return "sway." + std::to_string(meaning->step + 1);
+        case Pose::Step:
+            return "step";
+        case Pose::Punch:
+            return attack_stage("punch");
+        case Pose::Kick:
+            return attack_stage("kick");
+        case Pose::HighHurt:
+            return "hurt.high";
+        case Pose::LowHurt:
+            return "hurt.low";
+        case Pose::Block:
+            return "block";
+        case Pose::Fall:
+            return "fall." + std::to_string(meaning->step + 1);
     }
     return {};
 }
@@ -109,7 +126,8 @@ QImage paint_frame(fighters::Character character, int index, qreal dpr) {
     auto meaning = fighters::meaning_of(character, index);
     const Style* style = style_of(character);
     if (!meaning || !style) return image;
-    const PoseDescription* pose = fighter_descriptions().pose(style->name, pose_name_of(character, index));
+    const PoseDescription* pose =
+        fighter_descriptions().pose(style->name, pose_name_of(character, index));
     if (!pose) return image;
     {
         QPainter painter(&image);
@@ -124,23 +142,61 @@ QImage paint_frame(fighters::Character character, int index, qreal dpr) {
     return image;
 }
 
-QImage draw_frame(fighters::Character character, int index, qreal dpr) {
+namespace {
+
+std::map<FrameKey, QImage>& frame_cache() {
     static std::map<FrameKey, QImage> cache;
-    FrameKey key{int(character), index, dpr_key(dpr)};
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, paint_frame(character, index, dpr)).first;
-    return it->second;
+    return cache;
 }
 
-QImage draw_portrait(fighters::Character character, bool mirrored, qreal dpr) {
+std::map<FrameKey, QImage>& portrait_cache() {
     static std::map<FrameKey, QImage> cache;
-    FrameKey key{int(character), mirrored, dpr_key(dpr)};
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    return cache;
+}
 
+// The right-facing frame that a left-facing one mirrors.
+std::optional<int> right_facing_twin(fighters::Character character, int index) {
+    auto meaning = fighters::meaning_of(character, index);
+    if (!meaning || meaning->facing != fighters::Facing::Left) return std::nullopt;
+    for (int other = 0; other < fighters::info(character).frame_count; ++other) {
+        auto m = fighters::meaning_of(character, other);
+        if (m && m->facing == fighters::Facing::Right && m->pose == meaning->pose &&
+            m->step == meaning->step)
+            return other;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QImage draw_frame(fighters::Character character, int index, qreal dpr) {
+    auto& cache = frame_cache();
+    FrameKey key{int(character), index, dpr_key(dpr)};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    QImage frame;
+    if (auto twin = right_facing_twin(character, index)) {
+        // Half the work: a left-facing frame is its right-facing twin, mirrored.
+        frame = draw_frame(character, *twin, dpr).mirrored(true, false);
+        frame.setDevicePixelRatio(dpr);
+    } else {
+        frame = paint_frame(character, index, dpr);
+    }
+    cache.emplace(key, frame);
+    return frame;
+}
+
+void forget_pictures() {
+    frame_cache().clear();
+    portrait_cache().clear();
+}
+
+QImage paint_portrait(fighters::Character character, bool mirrored, qreal dpr) {
     QImage image = blank_image(kPortraitWidth, kPortraitHeight, dpr);
     const Style* style = style_of(character);
-    const PoseDescription* pose = style ? fighter_descriptions().pose(style->name, "stand") : nullptr;
-    if (style && pose) {
+    const PoseDescription* pose =
+        style ? fighter_descriptions().pose(style->name, "stand") : nullptr;
+    if (!style || !pose) return image;
+    {
         const double centre_x = kPortraitWidth / 2.0;
         Skeleton skeleton = posed(*style, *pose);
         place_in_frame(skeleton, *style, *pose, centre_x);
@@ -159,16 +215,30 @@ QImage draw_portrait(fighters::Character character, bool mirrored, qreal dpr) {
         image = image.mirrored(true, false);
         image.setDevicePixelRatio(dpr);
     }
-    cache.emplace(key, image);
     return image;
+}
+
+QImage draw_portrait(fighters::Character character, bool mirrored, qreal dpr) {
+    auto& cache = portrait_cache();
+    FrameKey key{int(character), mirrored, dpr_key(dpr)};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    QImage portrait;
+    if (mirrored) {
+        portrait = draw_portrait(character, false, dpr).mirrored(true, false);
+        portrait.setDevicePixelRatio(dpr);
+    } else {
+        portrait = paint_portrait(character, false, dpr);
+    }
+    cache.emplace(key, portrait);
+    return portrait;
 }
 
 QImage draw_icon(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const Style* man = style_of(fighters::Character::Man);
-    const Style* girl = style_of(fighters::Character::Girl);
-    if (!man || !girl) return image;
+    const Style* rox = style_of(fighters::Character::Rox);
+    if (!man || !rox) return image;
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -182,38 +252,44 @@ QImage draw_icon(int size) {
     QPainterPath burst;
     constexpr int kPoints = 12;
     for (int i = 0; i < 2 * kPoints; ++i) {
-        double angle = i * M_PI / kPoints - M_PI / 2;
+        double angle = i * std::numbers::pi / kPoints - std::numbers::pi / 2;
         double radius = i % 2 == 0 ? 31 : 22;
         QPointF p(32 + radius * std::cos(angle), 32 + radius * std::sin(angle));
-        if (i == 0) burst.moveTo(p);
-        else burst.lineTo(p);
+        if (i == 0)
+            burst.moveTo(p);
+        else
+            burst.lineTo(p);
     }
     burst.closeSubpath();
-    painter.setPen(QPen(QColor(0x2a, 0x16, 0x0c), 2.2 * thicken, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(
+        QPen(QColor(0x2a, 0x16, 0x0c), 2.2 * thicken, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(QColor(0xff, 0xc4, 0x2e));
     painter.drawPath(burst);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0xff, 0x7a, 0x1c));
-    painter.drawPath(QTransform().translate(32, 32).scale(0.62, 0.62).translate(-32, -32).map(burst));
+    painter.drawPath(
+        QTransform().translate(32, 32).scale(0.62, 0.62).translate(-32, -32).map(burst));
 
-    // Two fighters squaring up: Man from the left, Girl from the right.
+    // Two fighters squaring up: Man from the left, Rox from the right.
     auto head = [&](const Style& style, QPointF at, bool face_left) {
+        constexpr double kScale = 1.4;
         Style bold = style;
         bold.outline_width *= thicken;
         painter.save();
         painter.translate(at);
-        painter.scale(face_left ? -1.75 : 1.75, 1.75);
+        painter.scale(face_left ? -kScale : kScale, kScale);
         paint_head(painter, bold, {0, 0}, 8, Face::Fierce);
         painter.restore();
     };
-    head(*man, {19, 35}, false);
-    head(*girl, {45, 35}, true);
+    head(*man, {18.5, 36}, false);
+    head(*rox, {45.5, 36}, true);
     return image;
 }
 
 QIcon window_icon() {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(draw_icon(size)));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(draw_icon(size)));
     return icon;
 }
 

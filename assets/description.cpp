@@ -10,8 +10,10 @@ namespace assets {
 namespace {
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -81,8 +83,8 @@ public:
     bool numbers(std::vector<double>& out, std::size_t count, std::size_t most = 0) const {
         most = std::max(most, count);
         if (m_values.size() < count || m_values.size() > most) {
-            fail("expected " + std::to_string(count) + (most > count ? " to " + std::to_string(most) : "") +
-                 " numbers");
+            fail("expected " + std::to_string(count) +
+                 (most > count ? " to " + std::to_string(most) : "") + " numbers");
             return false;
         }
         out.clear();
@@ -104,11 +106,14 @@ public:
 
     void read(QColor& out) const {
         if (m_values.size() != 1) return fail("expected one colour like #a0b0c0");
-        if (auto c = colour(m_values[0])) out = *c;
-        else fail("not a colour: " + std::string(m_values[0]));
+        if (auto c = colour(m_values[0]))
+            out = *c;
+        else
+            fail("not a colour: " + std::string(m_values[0]));
     }
 
     void read(std::optional<QColor>& out) const {
+        if (m_values.size() == 1 && m_values[0] == "none") return out.reset();
         QColor c;
         std::size_t before = m_errors.size();
         read(c);
@@ -117,6 +122,7 @@ public:
 
     void read(std::vector<QPointF>& out) const {
         out.clear();
+        if (m_values.size() == 1 && m_values[0] == "none") return;
         for (auto word : m_values) {
             auto p = point(word);
             if (!p) return fail("not a point like 0.5,-1: " + std::string(word));
@@ -181,10 +187,18 @@ void apply_style(Style& style, const Entry& e, const Descriptions& so_far) {
     };
     using Colour = QColor Style::*;
     static const std::map<std::string_view, Colour> kColours = {
-        {"outline", &Style::outline},     {"skin", &Style::skin},   {"hair_colour", &Style::hair},
-        {"hair_light", &Style::hair_light}, {"top", &Style::top},  {"sleeves", &Style::sleeves},
-        {"hands", &Style::hands},         {"trousers", &Style::trousers}, {"shoes", &Style::shoes},
-        {"cap_colour", &Style::cap},      {"eye_colour", &Style::eye}, {"highlight", &Style::highlight},
+        {"outline", &Style::outline},
+        {"skin", &Style::skin},
+        {"hair_colour", &Style::hair_colour},
+        {"hair_light", &Style::hair_light},
+        {"top", &Style::top},
+        {"sleeves", &Style::sleeves},
+        {"hands", &Style::hands},
+        {"trousers", &Style::trousers},
+        {"shoes", &Style::shoes},
+        {"cap_colour", &Style::cap_colour},
+        {"eye_colour", &Style::eye},
+        {"highlight", &Style::highlight},
     };
     using Outline = std::vector<QPointF> Style::*;
     static const std::map<std::string_view, Outline> kOutlines = {
@@ -196,13 +210,16 @@ void apply_style(Style& style, const Entry& e, const Descriptions& so_far) {
 
     if (auto it = kLengths.find(e.key()); it != kLengths.end()) return e.read(style.*(it->second));
     if (auto it = kColours.find(e.key()); it != kColours.end()) return e.read(style.*(it->second));
-    if (auto it = kOutlines.find(e.key()); it != kOutlines.end()) return e.read(style.*(it->second));
+    if (auto it = kOutlines.find(e.key()); it != kOutlines.end())
+        return e.read(style.*(it->second));
     if (e.key() == "shirt") return e.read(style.shirt);
     if (e.key() == "belt") return e.read(style.belt);
     if (e.key() == "body")
         return e.choose(style.body, {{"person", BodyKind::Person}, {"slime", BodyKind::Slime}});
     if (e.key() == "eyes")
-        return e.choose(style.eye_kind, {{"dot", EyeKind::Dot}, {"slit", EyeKind::Slit}, {"big", EyeKind::Big}});
+        return e.choose(style.eye_kind,
+                        {{"dot", EyeKind::Dot}, {"slit", EyeKind::Slit}, {"big", EyeKind::Big}});
+    if (e.key() == "ear") return e.choose(style.ear, {{"yes", true}, {"no", false}});
     if (e.key() == "like") {
         if (e.values().size() != 1) return e.fail("expected the name of a style above");
         const Style* base = so_far.style(e.values()[0]);
@@ -217,9 +234,11 @@ void apply_style(Style& style, const Entry& e, const Descriptions& so_far) {
     if (e.key() == "drip") {
         if (e.values().size() != 2) return e.fail("expected a joint and a length");
         static const std::map<std::string_view, Joint> kJoints = {
-            {"head", Joint::Head},           {"chest", Joint::Chest},         {"hips", Joint::Hips},
-            {"near_elbow", Joint::NearElbow}, {"far_elbow", Joint::FarElbow}, {"near_hand", Joint::NearHand},
-            {"far_hand", Joint::FarHand},    {"near_knee", Joint::NearKnee},  {"far_knee", Joint::FarKnee},
+            {"head", Joint::Head},          {"chest", Joint::Chest},
+            {"hips", Joint::Hips},          {"near_elbow", Joint::NearElbow},
+            {"far_elbow", Joint::FarElbow}, {"near_hand", Joint::NearHand},
+            {"far_hand", Joint::FarHand},   {"near_knee", Joint::NearKnee},
+            {"far_knee", Joint::FarKnee},
         };
         auto it = kJoints.find(e.values()[0]);
         if (it == kJoints.end()) return e.fail("no joint called " + std::string(e.values()[0]));
@@ -241,18 +260,20 @@ void apply_pose(PoseDescription& pose, const Entry& e, const Descriptions& so_fa
     };
     using Number = double PoseDescription::*;
     static const std::map<std::string_view, Number> kNumbers = {
-        {"shift", &PoseDescription::shift}, {"lift", &PoseDescription::lift},
-        {"spine", &PoseDescription::spine}, {"head", &PoseDescription::head},
+        {"shift", &PoseDescription::shift},   {"lift", &PoseDescription::lift},
+        {"spine", &PoseDescription::spine},   {"head", &PoseDescription::head},
         {"squash", &PoseDescription::squash},
     };
     std::vector<double> n;
     if (auto it = kLimbs.find(e.key()); it != kLimbs.end()) return e.read(pose.*(it->second));
     if (auto it = kNumbers.find(e.key()); it != kNumbers.end()) return e.read(pose.*(it->second));
     if (e.key() == "place")
-        return e.choose(pose.place,
-                        {{"feet", Placement::Feet}, {"body", Placement::Body}, {"free", Placement::Free}});
+        return e.choose(
+            pose.place,
+            {{"feet", Placement::Feet}, {"body", Placement::Body}, {"free", Placement::Free}});
     if (e.key() == "face")
-        return e.choose(pose.face, {{"calm", Face::Calm}, {"fierce", Face::Fierce}, {"hurt", Face::Hurt}});
+        return e.choose(pose.face,
+                        {{"calm", Face::Calm}, {"fierce", Face::Fierce}, {"hurt", Face::Hurt}});
     if (e.key() == "motion")
         return e.choose(pose.motion, {{"none", Motion::None},
                                       {"near_hand", Motion::NearHand},
@@ -361,9 +382,12 @@ void parse_descriptions(std::string_view text, Descriptions& into) {
         }
         Entry entry(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), line_number,
                     into.errors);
-        if (style) apply_style(*style, entry, into);
-        else if (pose) apply_pose(*pose, entry, into);
-        else error(line_number, "a key before any [section]");
+        if (style)
+            apply_style(*style, entry, into);
+        else if (pose)
+            apply_pose(*pose, entry, into);
+        else
+            error(line_number, "a key before any [section]");
     }
     finish_section();
 }

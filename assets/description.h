@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QPointF>
-
 #include <map>
 #include <optional>
 #include <string>
@@ -40,7 +39,7 @@ struct Blob {
     double angle = 0;  // degrees, clockwise
 };
 struct Drop {
-    QPointF centre;    // the round end
+    QPointF centre;  // the round end
     double radius = 1;
     double angle = 0;  // where the tail points, as a limb angle (180 = tail up)
 };
@@ -54,7 +53,8 @@ struct PoseDescription {
     int line = 0;
 
     Placement place = Placement::Feet;
-    double shift = 0;  // hips left or right of the frame's centre, in pixels
+    double shift =
+        0;  // pixels left (-) or right of the frame's centre: the hips, or off the feet the body
     double lift = 0;   // for Placement::Body: gap under the body, in pixels
     double spine = 0;  // hips to chest: 0 upright, + leaning ahead, -90 lying head back
     double head = 0;   // head tilt on top of the spine: + chin down, - head back
@@ -100,19 +100,20 @@ struct Style {
 
     QColor outline{0x20, 0x18, 0x14};
     QColor skin{0xf0, 0xc0, 0x90};
-    QColor hair{0x60, 0x3a, 0x1c};
+    QColor hair_colour{0x60, 0x3a, 0x1c};
     QColor hair_light{0x90, 0x60, 0x34};
     QColor top{0x80, 0x80, 0x80};
     QColor sleeves{0x80, 0x80, 0x80};
     QColor hands{0xf0, 0xc0, 0x90};
     QColor trousers{0x50, 0x50, 0x50};
     QColor shoes{0x30, 0x30, 0x30};
-    QColor cap{0x30, 0x30, 0xa0};
+    QColor cap_colour{0x30, 0x30, 0xa0};
     QColor eye{0x20, 0x18, 0x14};
     std::optional<QColor> shirt;  // a strip down the chest under an open jacket
     std::optional<QColor> belt;
     QColor highlight{0xff, 0xff, 0xff, 0x90};
     EyeKind eye_kind = EyeKind::Dot;
+    bool ear = true;  // a mask or a blob has none
 
     // Outlines around the head, in head radii: x ahead, y down, the head's centre at 0,0.
     std::vector<QPointF> hair;       // over the head

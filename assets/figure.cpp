@@ -4,7 +4,6 @@
 #include "assets/figure.h"
 
 #include <QPainterPath>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -35,17 +34,19 @@ QPointF normalised(QPointF v) {
     return length > 0 ? v / length : QPointF(1, 0);
 }
 
-QPointF perpendicular(QPointF v) { return {-v.y(), v.x()}; }
+QPointF perpendicular(QPointF v) {
+    return {-v.y(), v.x()};
+}
 
 QColor shaded(QColor c, double factor) {
-    return QColor::fromRgbF(float(c.redF() * factor), float(c.greenF() * factor), float(c.blueF() * factor),
-                            c.alphaF());
+    return QColor::fromRgbF(float(c.redF() * factor), float(c.greenF() * factor),
+                            float(c.blueF() * factor), c.alphaF());
 }
 
 QColor mixed(QColor a, QColor b, double t) {
     auto mix = [t](float x, float y) { return float(x + (y - x) * t); };
-    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
-                            mix(a.alphaF(), b.alphaF()));
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
+                            mix(a.blueF(), b.blueF()), mix(a.alphaF(), b.alphaF()));
 }
 
 // A head's own frame: points in head radii, x ahead of the face and y down the chin.
@@ -66,7 +67,9 @@ struct TorsoFrame {
     QPointF at(double v, double u) const { return hips + ahead * v + up * u; }
 };
 
-TorsoFrame torso_frame(const Skeleton& s) { return {s.hips, ahead_of(s.spine), up_direction(s.spine)}; }
+TorsoFrame torso_frame(const Skeleton& s) {
+    return {s.hips, ahead_of(s.spine), up_direction(s.spine)};
+}
 
 // A closed, smooth curve through the points (Catmull-Rom turned into Bezier pieces).
 QPainterPath smooth_closed_path(const std::vector<QPointF>& points) {
@@ -125,7 +128,9 @@ public:
     void capsule(QPointF from, QPointF to, double width, QColor fill) {
         m_shapes.push_back({Kind::Capsule, from, to, width, {}, fill});
     }
-    void path(QPainterPath path, QColor fill) { m_shapes.push_back({Kind::Path, {}, {}, 0, std::move(path), fill}); }
+    void path(QPainterPath path, QColor fill) {
+        m_shapes.push_back({Kind::Path, {}, {}, 0, std::move(path), fill});
+    }
 
     void paint(QPainter& painter, QColor outline, double outline_width) const {
         for (const auto& shape : m_shapes) paint_shape(painter, shape, outline, outline_width);
@@ -151,12 +156,16 @@ private:
                 painter.drawEllipse(shape.a, shape.size + grow, shape.size + grow);
                 break;
             case Kind::Capsule:
-                painter.setPen(QPen(colour, shape.size + 2 * grow, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.setPen(QPen(colour, shape.size + 2 * grow, Qt::SolidLine, Qt::RoundCap,
+                                    Qt::RoundJoin));
                 painter.drawLine(shape.a, shape.b);
                 break;
             case Kind::Path:
-                if (grow > 0) painter.setPen(QPen(colour, 2 * grow, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                else painter.setPen(Qt::NoPen);
+                if (grow > 0)
+                    painter.setPen(
+                        QPen(colour, 2 * grow, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                else
+                    painter.setPen(Qt::NoPen);
                 painter.setBrush(colour);
                 painter.drawPath(shape.path);
                 break;
@@ -202,15 +211,8 @@ QPainterPath torso_path(const Style& style, const Skeleton& s) {
 
 // ---- The parts of a person, back to front ----
 
-void paint_limb(QPainter& painter, const Style& style, const Limb& limb, double upper_width, double lower_width,
-                QColor upper, QColor lower) {
-    Group group;
-    group.capsule(limb.root, limb.middle, upper_width, upper);
-    group.capsule(limb.middle, limb.end, lower_width, lower);
-    group.paint(painter, style.outline, style.outline_width);
-}
-
-void paint_leg(QPainter& painter, const Style& style, const Limb& leg, double foot_angle, double tone) {
+void paint_leg(QPainter& painter, const Style& style, const Limb& leg, double foot_angle,
+               double tone) {
     Group group;
     Shoe shoe = shoe_of(style, leg, foot_angle);
     group.capsule(leg.root, leg.middle, style.thigh_width, shaded(style.trousers, tone));
@@ -219,9 +221,12 @@ void paint_leg(QPainter& painter, const Style& style, const Limb& leg, double fo
     group.paint(painter, style.outline, style.outline_width);
     if (tone < 1) return;
     // A light edge down the front of the near leg.
-    QPointF thigh_front = perpendicular(normalised(leg.middle - leg.root)) * -(style.thigh_width * 0.25);
-    painter.setPen(QPen(mixed(style.trousers, Qt::white, 0.35), style.thigh_width * 0.18, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(leg.root + thigh_front + (leg.middle - leg.root) * 0.25, leg.middle + thigh_front * 0.8);
+    QPointF thigh_front =
+        perpendicular(normalised(leg.middle - leg.root)) * -(style.thigh_width * 0.25);
+    painter.setPen(QPen(mixed(style.trousers, Qt::white, 0.35), style.thigh_width * 0.18,
+                        Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(leg.root + thigh_front + (leg.middle - leg.root) * 0.25,
+                     leg.middle + thigh_front * 0.8);
 }
 
 void paint_arm(QPainter& painter, const Style& style, const Limb& arm, double tone) {
@@ -235,8 +240,8 @@ void paint_arm(QPainter& painter, const Style& style, const Limb& arm, double to
     QPointF along = normalised(arm.end - arm.middle);
     QPointF across = perpendicular(along) * (style.hand * 0.55);
     QPointF knuckle = hand_of(style, arm) + along * (style.hand * 0.2);
-    painter.setPen(QPen(shaded(style.hands, 0.6), std::max(0.5, style.outline_width * 0.6), Qt::SolidLine,
-                        Qt::RoundCap));
+    painter.setPen(QPen(shaded(style.hands, 0.6), std::max(0.5, style.outline_width * 0.6),
+                        Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(knuckle - across, knuckle + across);
 }
 
@@ -260,15 +265,16 @@ void paint_torso(QPainter& painter, const Style& style, const Skeleton& s) {
     painter.drawPath(torso.translated(t.ahead * 2.6));
     if (style.shirt) {
         painter.setBrush(*style.shirt);
-        painter.drawPolygon(QPolygonF({t.at(cw * 0.2, top + 3), t.at(cw + 4, top + 3), t.at(cw + 4, top * 0.3),
-                                       t.at(cw * 0.45, top * 0.3)}));
+        painter.drawPolygon(QPolygonF({t.at(cw * 0.2, top + 3), t.at(cw + 4, top + 3),
+                                       t.at(cw + 4, top * 0.3), t.at(cw * 0.45, top * 0.3)}));
         painter.setPen(QPen(style.outline, style.outline_width * 0.8));
         painter.drawLine(t.at(cw * 0.2, top + 3), t.at(cw * 0.45, top * 0.3));
         painter.setPen(Qt::NoPen);
     }
     if (style.belt) {
         painter.setBrush(*style.belt);
-        painter.drawPolygon(QPolygonF({t.at(-cw - 4, 1), t.at(cw + 4, 1), t.at(cw + 4, 3.5), t.at(-cw - 4, 3.5)}));
+        painter.drawPolygon(
+            QPolygonF({t.at(-cw - 4, 1), t.at(cw + 4, 1), t.at(cw + 4, 3.5), t.at(-cw - 4, 3.5)}));
     }
     painter.restore();
     // A highlight down the chest.
@@ -291,7 +297,8 @@ void paint_face(QPainter& painter, const Style& style, const HeadFrame& h, Face 
             if (face == Face::Hurt) {
                 // Screwed shut: a ">" pointing at the nose.
                 painter.setPen(pen);
-                painter.drawPolyline(QPolygonF({h.at(0.28, -0.34), h.at(0.58, -0.14), h.at(0.3, 0.04)}));
+                painter.drawPolyline(
+                    QPolygonF({h.at(0.28, -0.34), h.at(0.58, -0.14), h.at(0.3, 0.04)}));
             } else {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(style.eye);
@@ -331,12 +338,16 @@ void paint_face(QPainter& painter, const Style& style, const HeadFrame& h, Face 
     }
 
     // Brow and mouth tell the mood.
-    painter.setPen(QPen(style.eye_kind == EyeKind::Big ? style.outline : shaded(style.hair, 0.6), line * 1.1,
-                        Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(
+        QPen(style.eye_kind == EyeKind::Big ? style.outline : shaded(style.hair_colour, 0.6),
+             line * 1.1, Qt::SolidLine, Qt::RoundCap));
     if (style.eye_kind != EyeKind::Big) {
-        if (face == Face::Hurt) painter.drawLine(h.at(0.24, -0.52), h.at(0.68, -0.42));
-        else if (face == Face::Fierce) painter.drawLine(h.at(0.22, -0.52), h.at(0.72, -0.3));
-        else painter.drawLine(h.at(0.24, -0.46), h.at(0.72, -0.4));
+        if (face == Face::Hurt)
+            painter.drawLine(h.at(0.24, -0.52), h.at(0.68, -0.42));
+        else if (face == Face::Fierce)
+            painter.drawLine(h.at(0.22, -0.52), h.at(0.72, -0.3));
+        else
+            painter.drawLine(h.at(0.24, -0.46), h.at(0.72, -0.4));
     }
     painter.setPen(pen);
     if (face == Face::Hurt) {
@@ -353,17 +364,33 @@ void paint_face(QPainter& painter, const Style& style, const HeadFrame& h, Face 
     }
 }
 
-void paint_hair_back(QPainter& painter, const Style& style, const HeadFrame& h) {
+// Long hair is pinned to the head at its roots but its ends hang closer to plumb: the
+// further down the hair, the less it turns with the head.
+std::vector<QPointF> hanging_hair(const HeadFrame& h, double head_angle,
+                                  const std::vector<QPointF>& outline) {
+    const HeadFrame hanging(h.centre, h.radius, head_angle * 0.4);
+    std::vector<QPointF> points;
+    points.reserve(outline.size());
+    for (QPointF p : outline) {
+        double t = std::clamp((p.y() + 0.2) / 1.6, 0.0, 1.0);
+        points.push_back(h.at(p) * (1 - t) + hanging.at(p) * t);
+    }
+    return points;
+}
+
+void paint_hair_back(QPainter& painter, const Style& style, const HeadFrame& h, double head_angle) {
     if (style.hair_back.empty()) return;
     Group group;
-    group.path(smooth_closed_path(in_head(h, style.hair_back)), shaded(style.hair, 0.85));
+    group.path(smooth_closed_path(hanging_hair(h, head_angle, style.hair_back)),
+               shaded(style.hair_colour, 0.85));
     group.paint(painter, style.outline, style.outline_width);
     // Two strands' shine.
     painter.setPen(QPen(style.hair_light, 0.9, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
     QPainterPath strands;
-    strands.moveTo(h.at(-0.9, 0.2));
-    strands.quadTo(h.at(-1.25, 1.2), h.at(-1.05, 2.2));
+    auto strand = hanging_hair(h, head_angle, {{-0.9, 0.2}, {-1.25, 1.2}, {-1.05, 2.2}});
+    strands.moveTo(strand[0]);
+    strands.quadTo(strand[1], strand[2]);
     painter.drawPath(strands);
 }
 
@@ -376,16 +403,18 @@ void paint_head_parts(QPainter& painter, const Style& style, const HeadFrame& h,
         head.circle(h.centre, r, style.skin);
         head.circle(h.at(0.98, 0.12), r * 0.2, style.skin);  // nose
         head.paint(painter, style.outline, style.outline_width);
-        // A little shadow under the jaw, and an ear.
-        Group ear;
-        ear.circle(h.at(-0.12, 0.1), r * 0.22, shaded(style.skin, 0.92));
-        ear.paint(painter, style.outline, style.outline_width * 0.8);
+        if (style.ear) {
+            // The ear: a soft darker patch, no outline, so that it never reads as an eye.
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(shaded(style.skin, 0.8));
+            painter.drawEllipse(h.at(-0.22, 0.12), r * 0.16, r * 0.22);
+        }
     }
     paint_face(painter, style, h, face);
 
     if (!style.hair.empty()) {
         Group hair;
-        hair.path(smooth_closed_path(in_head(h, style.hair)), style.hair);
+        hair.path(smooth_closed_path(in_head(h, style.hair)), style.hair_colour);
         hair.paint(painter, style.outline, style.outline_width);
         painter.setPen(QPen(style.hair_light, 1.0, Qt::SolidLine, Qt::RoundCap));
         painter.setBrush(Qt::NoBrush);
@@ -396,9 +425,10 @@ void paint_head_parts(QPainter& painter, const Style& style, const HeadFrame& h,
     }
     if (!style.cap_shape.empty()) {
         Group cap;
-        cap.path(smooth_closed_path(in_head(h, style.cap_shape)), style.cap);
+        cap.path(smooth_closed_path(in_head(h, style.cap_shape)), style.cap_colour);
         cap.paint(painter, style.outline, style.outline_width);
-        painter.setPen(QPen(mixed(style.cap, Qt::white, 0.35), 1.0, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(
+            QPen(mixed(style.cap_colour, Qt::white, 0.35), 1.0, Qt::SolidLine, Qt::RoundCap));
         QPainterPath shine;
         shine.moveTo(h.at(0.35, -0.95));
         shine.quadTo(h.at(-0.2, -1.18), h.at(-0.65, -0.9));
@@ -407,24 +437,27 @@ void paint_head_parts(QPainter& painter, const Style& style, const HeadFrame& h,
     }
     if (!style.cap_brim.empty()) {
         Group brim;
-        brim.path(smooth_closed_path(in_head(h, style.cap_brim)), shaded(style.cap, 0.8));
+        brim.path(smooth_closed_path(in_head(h, style.cap_brim)), shaded(style.cap_colour, 0.8));
         brim.paint(painter, style.outline, style.outline_width);
     }
 }
 
 // Short streaks behind a fist or foot that has just been thrown, and a burst ahead of it.
-void paint_motion_lines(QPainter& painter, const Style& style, QPointF tip, QPointF along, double size) {
+void paint_motion_lines(QPainter& painter, const Style& style, QPointF tip, QPointF along,
+                        double size) {
     QPointF across = perpendicular(along);
     QPen dark(style.outline, 1.3, Qt::SolidLine, Qt::RoundCap);
     QPen light(QColor(255, 255, 255, 230), 0.6, Qt::SolidLine, Qt::RoundCap);
     struct Streak {
         double offset, start, length;
     };
-    constexpr Streak kStreaks[] = {{-1.3, 3.0, 9.0}, {0.0, 5.0, 13.0}, {1.3, 3.0, 9.0}};
+    // Above and below the limb, never across it.
+    constexpr Streak kStreaks[] = {
+        {-1.0, 2.0, 12.0}, {1.0, 2.0, 12.0}, {-1.9, 5.0, 7.0}, {1.9, 5.0, 7.0}};
     for (const QPen& pen : {dark, light}) {
         painter.setPen(pen);
         for (const auto& s : kStreaks) {
-            QPointF from = tip - along * (s.start + size) + across * (s.offset * (size + 1.5));
+            QPointF from = tip - along * (s.start + size) + across * (s.offset * (size + 1.2));
             painter.drawLine(from, from - along * s.length);
         }
         // The burst: three ticks fanning out ahead.
@@ -438,15 +471,24 @@ void paint_motion_lines(QPainter& painter, const Style& style, QPointF tip, QPoi
 QPointF joint_position(const Style& style, const Skeleton& s, Joint joint) {
     TorsoFrame t = torso_frame(s);
     switch (joint) {
-        case Joint::Head: return HeadFrame(s.head, style.head, s.head_angle).at(-0.45, 0.8);
-        case Joint::Chest: return t.at(style.chest_width * 0.4, style.torso * 0.55);
-        case Joint::Hips: return t.at(-style.hip_width * 0.2, -3.5);
-        case Joint::NearElbow: return s.near_arm.middle + QPointF(0, style.upper_arm_width * 0.4);
-        case Joint::FarElbow: return s.far_arm.middle + QPointF(0, style.upper_arm_width * 0.4);
-        case Joint::NearHand: return hand_of(style, s.near_arm) + QPointF(0, style.hand * 0.8);
-        case Joint::FarHand: return hand_of(style, s.far_arm) + QPointF(0, style.hand * 0.8);
-        case Joint::NearKnee: return s.near_leg.middle + QPointF(0, style.thigh_width * 0.4);
-        case Joint::FarKnee: return s.far_leg.middle + QPointF(0, style.thigh_width * 0.4);
+        case Joint::Head:
+            return HeadFrame(s.head, style.head, s.head_angle).at(-0.45, 0.8);
+        case Joint::Chest:
+            return t.at(style.chest_width * 0.4, style.torso * 0.55);
+        case Joint::Hips:
+            return t.at(-style.hip_width * 0.2, -3.5);
+        case Joint::NearElbow:
+            return s.near_arm.middle + QPointF(0, style.upper_arm_width * 0.4);
+        case Joint::FarElbow:
+            return s.far_arm.middle + QPointF(0, style.upper_arm_width * 0.4);
+        case Joint::NearHand:
+            return hand_of(style, s.near_arm) + QPointF(0, style.hand * 0.8);
+        case Joint::FarHand:
+            return hand_of(style, s.far_arm) + QPointF(0, style.hand * 0.8);
+        case Joint::NearKnee:
+            return s.near_leg.middle + QPointF(0, style.thigh_width * 0.4);
+        case Joint::FarKnee:
+            return s.far_leg.middle + QPointF(0, style.thigh_width * 0.4);
     }
     return s.chest;
 }
@@ -461,7 +503,8 @@ void paint_drips(QPainter& painter, const Style& style, const Skeleton& s) {
     }
 }
 
-void paint_gloss(QPainter& painter, const Style& style, QPointF at, double rx, double ry, double angle) {
+void paint_gloss(QPainter& painter, const Style& style, QPointF at, double rx, double ry,
+                 double angle) {
     painter.save();
     painter.translate(at);
     painter.rotate(angle);
@@ -471,7 +514,8 @@ void paint_gloss(QPainter& painter, const Style& style, QPointF at, double rx, d
     painter.restore();
 }
 
-void paint_slime_body(QPainter& painter, const Style& style, const Skeleton& s, const HeadFrame& h, Face face) {
+void paint_slime_body(QPainter& painter, const Style& style, const Skeleton& s, const HeadFrame& h,
+                      Face face) {
     // Body, neck and head are one lump of jelly with one outline.
     Group body;
     body.path(torso_path(style, s), style.top);
@@ -479,8 +523,10 @@ void paint_slime_body(QPainter& painter, const Style& style, const Skeleton& s, 
     body.circle(h.centre, h.radius, style.top);
     body.paint(painter, style.outline, style.outline_width);
     TorsoFrame t = torso_frame(s);
-    paint_gloss(painter, style, t.at(style.chest_width * 0.15, style.torso * 0.55), 1.6, 3.2, s.spine + 15);
-    paint_gloss(painter, style, h.at(-0.15, -0.62), h.radius * 0.38, h.radius * 0.2, s.head_angle - 20);
+    paint_gloss(painter, style, t.at(style.chest_width * 0.15, style.torso * 0.55), 1.6, 3.2,
+                s.spine + 15);
+    paint_gloss(painter, style, h.at(-0.15, -0.62), h.radius * 0.38, h.radius * 0.2,
+                s.head_angle - 20);
     paint_head_parts(painter, style, h, face);
 }
 
@@ -510,7 +556,8 @@ void Skeleton::translate(QPointF by) {
 }
 
 Skeleton posed(const Style& style, const PoseDescription& pose) {
-    auto limb = [](QPointF root, double upper_length, double lower_length, const LimbAngles& angles) {
+    auto limb = [](QPointF root, double upper_length, double lower_length,
+                   const LimbAngles& angles) {
         Limb l;
         l.root = root;
         l.upper = angles.upper;
@@ -530,8 +577,10 @@ Skeleton posed(const Style& style, const PoseDescription& pose) {
     s.head = s.neck_top + up_direction(s.head_angle) * (style.head * 0.8);
 
     const QPointF shoulders = s.chest - up * 2.5;
-    s.near_arm = limb(shoulders + ahead * style.shoulder_spread, style.upper_arm, style.forearm, pose.near_arm);
-    s.far_arm = limb(shoulders - ahead * style.shoulder_spread, style.upper_arm, style.forearm, pose.far_arm);
+    s.near_arm = limb(shoulders + ahead * style.shoulder_spread, style.upper_arm, style.forearm,
+                      pose.near_arm);
+    s.far_arm = limb(shoulders - ahead * style.shoulder_spread, style.upper_arm, style.forearm,
+                     pose.far_arm);
     // The pelvis turns less than the chest when the body bends.
     const QPointF pelvis_ahead = ahead_of(pose.spine * 0.5) * style.hip_spread;
     s.near_leg = limb(s.hips + pelvis_ahead, style.thigh, style.shin, pose.near_leg);
@@ -543,7 +592,8 @@ Skeleton posed(const Style& style, const PoseDescription& pose) {
 
 double sole_bottom(const Style& style, const Skeleton& s) {
     double bottom = -1e9;
-    for (auto [leg, foot] : {std::pair{&s.near_leg, s.near_foot}, std::pair{&s.far_leg, s.far_foot}}) {
+    for (auto [leg, foot] :
+         {std::pair{&s.near_leg, s.near_foot}, std::pair{&s.far_leg, s.far_foot}}) {
         Shoe shoe = shoe_of(style, *leg, foot);
         bottom = std::max({bottom, shoe.heel.y(), shoe.toe.y()});
     }
@@ -555,38 +605,50 @@ QRectF figure_extent(const Style& style, const Skeleton& s) {
     Extent extent;
     HeadFrame h(s.head, style.head, s.head_angle);
     extent.add(s.head, style.head + t);
-    for (const auto* outline : {&style.hair, &style.hair_back, &style.cap_shape, &style.cap_brim})
+    for (const auto* outline : {&style.hair, &style.cap_shape, &style.cap_brim})
         for (QPointF p : *outline) extent.add(h.at(p), t);
+    for (QPointF p : hanging_hair(h, s.head_angle, style.hair_back)) extent.add(p, t);
     for (const Limb* arm : {&s.near_arm, &s.far_arm}) {
         extent.add(arm->root, style.upper_arm_width / 2 + t);
         extent.add(arm->middle, style.upper_arm_width / 2 + t);
         extent.add(hand_of(style, *arm), style.hand + t);
     }
-    for (auto [leg, foot] : {std::pair{&s.near_leg, s.near_foot}, std::pair{&s.far_leg, s.far_foot}}) {
+    for (auto [leg, foot] :
+         {std::pair{&s.near_leg, s.near_foot}, std::pair{&s.far_leg, s.far_foot}}) {
         extent.add(leg->root, style.thigh_width / 2 + t);
         extent.add(leg->middle, style.thigh_width / 2 + t);
+        extent.add(leg->end, style.shin_width / 2 + t);
         Shoe shoe = shoe_of(style, *leg, foot);
         extent.add(shoe.heel, style.shoe_width / 2 + t);
         extent.add(shoe.toe, style.shoe_width / 2 + t);
     }
     TorsoFrame torso = torso_frame(s);
-    for (double v : {-style.chest_width / 2, style.chest_width / 2}) extent.add(torso.at(v, style.torso - 4), t);
+    for (double v : {-style.chest_width / 2, style.chest_width / 2})
+        extent.add(torso.at(v, style.torso - 4), t);
     for (double v : {-style.hip_width / 2, style.hip_width / 2}) extent.add(torso.at(v, -2), t + 2);
     return extent.rect();
 }
 
 void place_in_frame(Skeleton& s, const Style& style, const PoseDescription& pose, double centre_x) {
-    QPointF by(centre_x + pose.shift - s.hips.x(), 0);
-    if (pose.place == Placement::Feet) by.setY(kBaseline - sole_bottom(style, s));
-    else by.setY(kBaseline - pose.lift - figure_extent(style, s).bottom());
+    QPointF by;
+    if (pose.place == Placement::Feet) {
+        // Standing: the hips keep their place across, so the body does not drift
+        // sideways from frame to frame.
+        by = {centre_x + pose.shift - s.hips.x(), kBaseline - sole_bottom(style, s)};
+    } else {
+        // Off the feet: the whole body is centred, whatever its length.
+        QRectF extent = figure_extent(style, s);
+        by = {centre_x + pose.shift - extent.center().x(), kBaseline - pose.lift - extent.bottom()};
+    }
     s.translate(by);
 }
 
-void paint_figure(QPainter& painter, const Style& style, const PoseDescription& pose, const Skeleton& s) {
+void paint_figure(QPainter& painter, const Style& style, const PoseDescription& pose,
+                  const Skeleton& s) {
     const HeadFrame h(s.head, style.head, s.head_angle);
     const double far = style.shade;
 
-    paint_hair_back(painter, style, h);
+    paint_hair_back(painter, style, h, s.head_angle);
     paint_leg(painter, style, s.far_leg, s.far_foot, far);
     paint_arm(painter, style, s.far_arm, far);
     paint_leg(painter, style, s.near_leg, s.near_foot, 1);
@@ -595,7 +657,8 @@ void paint_figure(QPainter& painter, const Style& style, const PoseDescription& 
     } else {
         paint_torso(painter, style, s);
         Group neck;
-        neck.capsule(s.chest - up_direction(s.spine) * 2, s.head, style.neck_width, shaded(style.skin, 0.85));
+        neck.capsule(s.chest - up_direction(s.spine) * 2, s.head, style.neck_width,
+                     shaded(style.skin, 0.85));
         neck.paint(painter, style.outline, style.outline_width);
         paint_head_parts(painter, style, h, pose.face);
     }
@@ -619,8 +682,8 @@ void paint_loose_shapes(QPainter& painter, const Style& style, const PoseDescrip
         body.paint(painter, style.outline, style.outline_width);
         for (const Blob& blob : pose.blobs)
             if (blob.rx >= 4 && blob.ry >= 3)
-                paint_gloss(painter, style, blob.centre + QPointF(-blob.rx * 0.3, -blob.ry * 0.45), blob.rx * 0.28,
-                            std::max(0.8, blob.ry * 0.16), blob.angle);
+                paint_gloss(painter, style, blob.centre + QPointF(-blob.rx * 0.3, -blob.ry * 0.45),
+                            blob.rx * 0.28, std::max(0.8, blob.ry * 0.16), blob.angle);
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(shaded(style.top, 0.75), 0.9));
@@ -650,12 +713,13 @@ void paint_loose_shapes(QPainter& painter, const Style& style, const PoseDescrip
 
 void paint_head(QPainter& painter, const Style& style, QPointF centre, double tilt, Face face) {
     HeadFrame h(centre, style.head, tilt);
-    paint_hair_back(painter, style, h);
+    paint_hair_back(painter, style, h, tilt);
     if (style.body == BodyKind::Slime) {
         Group blob;
         blob.circle(centre, style.head, style.top);
         blob.paint(painter, style.outline, style.outline_width);
-        paint_gloss(painter, style, h.at(-0.15, -0.62), style.head * 0.38, style.head * 0.2, tilt - 20);
+        paint_gloss(painter, style, h.at(-0.15, -0.62), style.head * 0.38, style.head * 0.2,
+                    tilt - 20);
     }
     paint_head_parts(painter, style, h, face);
 }

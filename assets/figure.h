@@ -14,7 +14,7 @@ inline constexpr double kFrameCentreX = 48.5;  // the middle of the 97 px wide f
 inline constexpr double kBaseline = 94;        // the soles of every standing frame end here
 
 struct Limb {
-    QPointF root, middle, end;   // shoulder/elbow/wrist or hip/knee/ankle
+    QPointF root, middle, end;    // shoulder/elbow/wrist or hip/knee/ankle
     double upper = 0, lower = 0;  // limb angles in degrees (0 down, 90 ahead)
 };
 
@@ -31,16 +31,19 @@ struct Skeleton {
 // The pose's joints for this character's proportions, with the hips at 0,0.
 Skeleton posed(const Style& style, const PoseDescription& pose);
 
-// Moves a posed skeleton to its place in the frame (feet on the baseline, or the body
-// resting `lift` above it), with the hips `pose.shift` from `centre_x`.
-void place_in_frame(Skeleton& skeleton, const Style& style, const PoseDescription& pose, double centre_x);
+// Moves a posed skeleton to its place in the frame: standing, the soles on the baseline
+// and the hips `pose.shift` from `centre_x`; off the feet, the body's lowest point
+// `lift` above the baseline and its middle `pose.shift` from `centre_x`.
+void place_in_frame(Skeleton& skeleton, const Style& style, const PoseDescription& pose,
+                    double centre_x);
 
 // The lowest point of the soles, and the box around everything that will be painted.
 double sole_bottom(const Style& style, const Skeleton& skeleton);
 QRectF figure_extent(const Style& style, const Skeleton& skeleton);
 
 // Paints the figure (and its motion lines and drips) with the painter's current transform.
-void paint_figure(QPainter& painter, const Style& style, const PoseDescription& pose, const Skeleton& skeleton);
+void paint_figure(QPainter& painter, const Style& style, const PoseDescription& pose,
+                  const Skeleton& skeleton);
 
 // Paints a pose's loose shapes: Slime's splashes, drops, puddle rings and flying pieces.
 void paint_loose_shapes(QPainter& painter, const Style& style, const PoseDescription& pose);

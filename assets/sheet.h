@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QImage>
-
 #include <string>
 #include <vector>
 
@@ -18,7 +17,12 @@ const Descriptions& fighter_descriptions();
 // The description name of the pose a sheet index shows ("stand", "punch.hit", "fall.2", ...).
 std::string pose_name_of(fighters::Character character, int index);
 
-// Draws one battle frame from scratch (no cache).
+// Draw one battle frame, or one portrait, from scratch (no cache).
 QImage paint_frame(fighters::Character character, int index, qreal dpr);
+QImage paint_portrait(fighters::Character character, bool mirrored, qreal dpr);
+
+// Empties the caches of draw_frame() and draw_portrait(), so that the next calls draw
+// afresh (for timing a cold start).
+void forget_pictures();
 
 }  // namespace assets

@@ -1,0 +1,168 @@
+// Writes the fighters' contact sheets: one PNG per character with every frame of its
+// sheet, labelled with its index, pose and facing, on a checker so that transparency
+// shows; and one PNG of the ten select-screen portraits.
+//
+//   brawlbo2-contact-sheet OUTDIR [--dpr N]
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <string>
+
+#include "assets/art.h"
+
+namespace {
+
+constexpr int kColumns = 8;
+constexpr int kGap = 6;
+constexpr int kLabelHeight = 14;
+constexpr int kTitleHeight = 24;
+
+void paint_checker(QPainter& painter, QRectF area) {
+    constexpr int kSquare = 8;
+    painter.fillRect(area, QColor(0xf4, 0xf4, 0xf4));
+    for (int y = 0; y * kSquare < area.height(); ++y)
+        for (int x = (y % 2); x * kSquare < area.width(); x += 2)
+            painter.fillRect(
+                QRectF(area.x() + x * kSquare, area.y() + y * kSquare, kSquare, kSquare)
+                    .intersected(area),
+                QColor(0xdc, 0xdc, 0xdc));
+}
+
+QString label_of(fighters::Character character, int index) {
+    auto meaning = fighters::meaning_of(character, index);
+    if (!meaning) return QString::number(index) + " ?";
+    using fighters::Pose;
+    QString label = QStringLiteral("%1 %2").arg(index).arg(
+        QString::fromUtf8(fighters::pose_name(meaning->pose).data(),
+                          qsizetype(fighters::pose_name(meaning->pose).size())));
+    bool sequence = meaning->pose == Pose::Sway || meaning->pose == Pose::Punch ||
+                    meaning->pose == Pose::Kick || meaning->pose == Pose::Fall;
+    if (sequence) label += QStringLiteral(" %1/%2").arg(meaning->step + 1).arg(meaning->length);
+    label += meaning->facing == fighters::Facing::Right ? " R" : " L";
+    return label;
+}
+
+QString name_of(fighters::Character character) {
+    auto name = fighters::info(character).name;
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+QImage character_sheet(fighters::Character character, qreal dpr) {
+    const int count = fighters::info(character).frame_count;
+    const int rows = (count + kColumns - 1) / kColumns;
+    const int cell_w = assets::kFrameSize + kGap, cell_h = assets::kFrameSize + kLabelHeight + kGap;
+    const int width = kGap + kColumns * cell_w, height = kTitleHeight + rows * cell_h + kGap;
+
+    QImage sheet(int(width * dpr), int(height * dpr), QImage::Format_ARGB32_Premultiplied);
+    sheet.setDevicePixelRatio(dpr);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(kGap, 0, width, kTitleHeight), Qt::AlignVCenter,
+                     name_of(character) + QStringLiteral(" - %1 frames").arg(count));
+    font.setPixelSize(10);
+    font.setBold(false);
+    painter.setFont(font);
+
+    for (int index = 0; index < count; ++index) {
+        QPointF at(kGap + (index % kColumns) * cell_w, kTitleHeight + (index / kColumns) * cell_h);
+        QRectF frame_area(at, QSizeF(assets::kFrameSize, assets::kFrameSize));
+        paint_checker(painter, frame_area);
+        painter.drawImage(at, assets::draw_frame(character, index, dpr));
+        painter.setPen(QColor(0x30, 0x30, 0x30));
+        painter.drawText(
+            QRectF(at.x(), at.y() + assets::kFrameSize, assets::kFrameSize, kLabelHeight),
+            Qt::AlignCenter, label_of(character, index));
+    }
+    return sheet;
+}
+
+QImage portrait_sheet(qreal dpr) {
+    // As on the select screen: player one's row faces right, player two's faces left.
+    const int cell_w = assets::kPortraitWidth + kGap,
+              cell_h = assets::kPortraitHeight + kLabelHeight + kGap;
+    const int width = kGap + fighters::kCharacterCount * cell_w,
+              height = kTitleHeight + 2 * cell_h + kGap;
+    QImage sheet(int(width * dpr), int(height * dpr), QImage::Format_ARGB32_Premultiplied);
+    sheet.setDevicePixelRatio(dpr);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(kGap, 0, width, kTitleHeight), Qt::AlignVCenter, "Portraits");
+    font.setPixelSize(10);
+    font.setBold(false);
+    painter.setFont(font);
+    const QColor boxes[2] = {QColor(0x3a, 0x6e, 0xc8), QColor(0xc8, 0x3a, 0x3a)};
+    for (int row = 0; row < 2; ++row) {
+        for (auto character : fighters::kAllCharacters) {
+            QPointF at(kGap + int(character) * cell_w, kTitleHeight + row * cell_h);
+            painter.fillRect(QRectF(at, QSizeF(assets::kPortraitWidth, assets::kPortraitHeight)),
+                             boxes[row]);
+            painter.drawImage(at, assets::draw_portrait(character, row == 1, dpr));
+            painter.setPen(QColor(0x30, 0x30, 0x30));
+            painter.drawText(QRectF(at.x() - 2, at.y() + assets::kPortraitHeight,
+                                    assets::kPortraitWidth + 4, kLabelHeight),
+                             Qt::AlignCenter, name_of(character) + (row == 0 ? " P1" : " P2"));
+        }
+    }
+    return sheet;
+}
+
+bool save(const QImage& image, const QString& path) {
+    if (image.save(path, "PNG")) {
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    }
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QString out_dir;
+    qreal dpr = 1;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--dpr" && i + 1 < args.size()) {
+            bool ok = false;
+            dpr = args[++i].toDouble(&ok);
+            if (!ok || dpr < 0.5 || dpr > 8) {
+                std::fprintf(stderr, "--dpr wants a number from 0.5 to 8\n");
+                return 2;
+            }
+        } else if (out_dir.isEmpty() && !args[i].startsWith("--")) {
+            out_dir = args[i];
+        } else {
+            out_dir.clear();
+            break;
+        }
+    }
+    if (out_dir.isEmpty()) {
+        std::fprintf(stderr, "usage: brawlbo2-contact-sheet OUTDIR [--dpr N]\n");
+        return 2;
+    }
+    if (!QDir().mkpath(out_dir)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(out_dir));
+        return 1;
+    }
+
+    bool ok = true;
+    for (auto character : fighters::kAllCharacters)
+        ok &= save(character_sheet(character, dpr),
+                   QStringLiteral("%1/contact-%2.png").arg(out_dir, name_of(character).toLower()));
+    ok &= save(portrait_sheet(dpr), out_dir + "/portraits.png");
+    return ok ? 0 : 1;
+}
