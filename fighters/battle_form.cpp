@@ -71,8 +71,8 @@ bool BattleForm::build_sheets_and_timers() {
         }
         sheets_[std::size_t(c)] = &add_array(std::string(ci.sheet), std::move(pictures));
     }
-    for (const TimerSpec& spec : kBattleTimers)
-        add_timer(std::string(spec.name), spec.interval_ms, spec.enabled_at_load, tie_rank(spec.name));
+    for (const TimerEntry& entry : kBattleTimers)
+        add_timer(std::string(entry.name), entry.interval_ms, entry.enabled_at_load, tie_rank(entry.name));
     return true;
 }
 

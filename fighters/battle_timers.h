@@ -11,14 +11,14 @@
 
 namespace fighters {
 
-struct TimerSpec {
+struct TimerEntry {
     std::string_view name;
     int interval_ms;
     bool enabled_at_load;
 };
 
 // clang-format off
-inline constexpr std::array<TimerSpec, 32> kBattleTimers = {{
+inline constexpr std::array<TimerEntry, 32> kBattleTimers = {{
     {"P1Fall", kFallFrameMs, false},          {"P2Fall", kFallFrameMs, false},
     {"P1Block", kBlockMs, false},             {"P2Block", kBlockMs, false},
     {"HealthBarUpdater", kHealthBarTickMs, true},
@@ -51,10 +51,10 @@ constexpr int tie_rank(std::string_view timer) {
     for (std::size_t i = 0; i < kFirstInTies.size(); ++i)
         if (kFirstInTies[i] == timer) return int(i);
     int rank = int(kFirstInTies.size());
-    for (const TimerSpec& spec : kBattleTimers) {
+    for (const TimerEntry& entry : kBattleTimers) {
         bool first = false;
-        for (auto f : kFirstInTies) first = first || f == spec.name;
-        if (spec.name == timer) return rank;
+        for (auto f : kFirstInTies) first = first || f == entry.name;
+        if (entry.name == timer) return rank;
         if (!first) ++rank;
     }
     return -1;

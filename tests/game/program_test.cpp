@@ -32,11 +32,11 @@ TEST(StartUp, OpensOnTheBattleScreenWithAFreshFight) {
 
 TEST(StartUp, EveryTimerOfTheListHasItsIntervalAndSwitch) {
     shell::Program program;
-    for (const auto& spec : fighters::kBattleTimers) {
-        core::Timer& t = program.battle.timer_named(spec.name);
-        EXPECT_EQ(t.enabled(), spec.enabled_at_load) << spec.name;
-        if (spec.interval_ms) {
-            EXPECT_EQ(t.interval(), spec.interval_ms) << spec.name;
+    for (const auto& entry : fighters::kBattleTimers) {
+        core::Timer& t = program.battle.timer_named(entry.name);
+        EXPECT_EQ(t.enabled(), entry.enabled_at_load) << entry.name;
+        if (entry.interval_ms) {
+            EXPECT_EQ(t.interval(), entry.interval_ms) << entry.name;
         }
     }
     EXPECT_EQ(program.battle.timers().size(), 32u);
