@@ -1,0 +1,37 @@
+// Draws a screen's lightweight elements (shapes, lines, images, labels) back to front, as the
+// desktop drew them. Buttons and the text box are real widgets above all of these.
+#pragma once
+
+#include <QPainter>
+#include <QRect>
+
+#include "shell/core/screen.h"
+#include "shell/qt/picture_cache.h"
+
+namespace frontend {
+
+class ElementPainter {
+public:
+    ElementPainter(QPainter& painter, PictureCache& pictures, const core::PictureBook& book,
+                   qreal device_pixel_ratio)
+        : painter_(painter),
+          pictures_(pictures),
+          book_(book),
+          device_pixel_ratio_(device_pixel_ratio) {}
+
+    // Every visible lightweight element of the screen that reaches into `area` (pixels).
+    void paint_screen(const core::Screen& screen, const QRect& area);
+
+    void paint(const core::Shape& shape);
+    void paint(const core::Line& line);
+    void paint(const core::Image& image);
+    void paint(const core::Label& label);
+
+private:
+    QPainter& painter_;
+    PictureCache& pictures_;
+    const core::PictureBook& book_;
+    qreal device_pixel_ratio_;
+};
+
+}  // namespace frontend

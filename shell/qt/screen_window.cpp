@@ -1,0 +1,285 @@
+#include "shell/qt/screen_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+#include "assets/art.h"
+#include "shell/qt/element_painter.h"
+#include "shell/qt/fonts.h"
+#include "shell/qt/key_codes.h"
+#include "shell/qt/key_repeater.h"
+#include "shell/qt/pixels.h"
+#include "shell/qt/scoped_flag.h"
+
+namespace frontend {
+
+namespace {
+
+QString to_qstring(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+ScreenWindow::ScreenWindow(core::Screen& screen, PictureCache& pictures, Input& input)
+    : screen_(screen), pictures_(pictures), input_(input) {
+    setWindowTitle(to_qstring(screen.design().caption));
+    setWindowIcon(assets::window_icon());
+    setFixedSize(client_size(screen.design()));
+    setFont(control_font());
+    setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills the background itself
+    // Controls are made in the screen's tab order, which Qt takes as its own.
+    for (const auto& element : screen.elements())
+        if (element->is_control()) add_control(*element);
+    screen.set_observer(this);
+}
+
+ScreenWindow::~ScreenWindow() {
+    screen_.set_observer(nullptr);
+    // The controls go after this window's own parts; nothing they say may reach it then.
+    for (Control& control : controls_) {
+        control.widget->removeEventFilter(this);
+        control.widget->blockSignals(true);
+    }
+}
+
+void ScreenWindow::add_control(core::Element& element) {
+    QWidget* widget = nullptr;
+    if (element.kind() == core::ElementKind::Button) {
+        auto* button = new QPushButton(this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this,
+                [this, &element] { input_.deliver([this, &element] { screen_.click(element); }); });
+        widget = button;
+    } else {
+        auto* edit = new QLineEdit(this);
+        edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto& box = static_cast<core::TextBox&>(element);
+        connect(edit, &QLineEdit::textChanged, this, [this, &box](const QString& text) {
+            if (following_game_) return;
+            input_.deliver([&box, typed = text.toStdString()] { box.set_text(typed); });
+        });
+        widget = edit;
+    }
+    widget->installEventFilter(this);
+    controls_.push_back({&element, widget});
+    sync_control(controls_.back());
+}
+
+void ScreenWindow::follow_visibility() {
+    ScopedFlag following(following_game_);
+    bool shown = screen_.visible();
+    if (shown == isVisible()) return;
+    if (!shown) {
+        hide();
+        return;
+    }
+    if (!placed_) place_centred();
+    sync_controls();
+    show();
+    activateWindow();
+}
+
+void ScreenWindow::place_centred() {
+    placed_ = true;
+    QScreen* desktop = QGuiApplication::primaryScreen();
+    if (!desktop) return;
+    // The outer size as the screen gives it, frame included, is what sits in the middle.
+    QRect available = desktop->availableGeometry();
+    QSize outer = outer_size(screen_.design());
+    move(available.x() + (available.width() - outer.width()) / 2,
+         available.y() + (available.height() - outer.height()) / 2);
+}
+
+void ScreenWindow::sync_controls() {
+    ScopedFlag following(following_game_);
+    for (Control& control : controls_)
+        if (control.dirty) sync_control(control);
+    if (focus_dirty_) apply_focus();
+}
+
+void ScreenWindow::sync_control(Control& control) {
+    ScopedFlag following(following_game_);
+    const core::Element& element = *control.element;
+    QWidget* widget = control.widget;
+    QRect geometry = pixel_rect(element.bounds());
+    if (widget->geometry() != geometry) widget->setGeometry(geometry);
+    if (widget->isEnabled() != element.enabled()) widget->setEnabled(element.enabled());
+    if (widget->isHidden() == element.visible()) widget->setHidden(!element.visible());
+    if (element.kind() == core::ElementKind::Button) {
+        auto* button = static_cast<QPushButton*>(widget);
+        QString caption = to_qstring(static_cast<const core::Button&>(element).caption());
+        if (button->text() != caption) button->setText(caption);
+    } else {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        QString text = to_qstring(static_cast<const core::TextBox&>(element).text());
+        if (edit->text() != text) edit->setText(text);
+    }
+    control.dirty = false;
+    // Hiding or disabling a focused widget makes Qt move the focus on its own way.
+    focus_dirty_ = true;
+}
+
+void ScreenWindow::apply_focus() {
+    ScopedFlag following(following_game_);
+    focus_dirty_ = false;
+    core::Element* focus = screen_.focus();
+    QWidget* target = focus ? widget_for(*focus) : nullptr;
+    if (target) {
+        if (focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* current = focusWidget()) {
+        current->clearFocus();
+    }
+}
+
+void ScreenWindow::flush_damage() {
+    std::vector<core::Rect> damage = screen_.take_damage();
+    if (!screen_.visible() || !isVisible()) return;
+    QRegion region;
+    for (const core::Rect& area : damage) region += covering_pixels(area).adjusted(-1, -1, 1, 1);
+    if (!region.isEmpty()) update(region);
+}
+
+bool ScreenWindow::has_pending_changes() const {
+    return screen_.has_damage() || focus_dirty_ ||
+           std::any_of(controls_.begin(), controls_.end(),
+                       [](const Control& c) { return c.dirty; });
+}
+
+void ScreenWindow::refresh_requested(core::Screen&) {
+    sync_controls();
+    screen_.take_damage();
+    if (isVisible()) repaint();
+}
+
+void ScreenWindow::element_changed(core::Element& element) {
+    if (!element.is_control()) return;  // the damage says what to repaint
+    for (Control& control : controls_)
+        if (control.element == &element) control.dirty = true;
+}
+
+QWidget* ScreenWindow::widget_for(const core::Element& element) const {
+    for (const Control& control : controls_)
+        if (control.element == &element) return control.widget;
+    return nullptr;
+}
+
+QLineEdit* ScreenWindow::edit_for(const core::TextBox& box) const {
+    return static_cast<QLineEdit*>(widget_for(box));
+}
+
+const ScreenWindow::Control* ScreenWindow::control_of(const QObject* widget) const {
+    for (const Control& control : controls_)
+        if (control.widget == widget) return &control;
+    return nullptr;
+}
+
+void ScreenWindow::type_into(const core::TextBox& box, char typed) {
+    if (QLineEdit* edit = edit_for(box)) edit->insert(QString(QChar(typed)));
+}
+
+void ScreenWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const auto& background = screen_.design().background;
+    painter.fillRect(event->rect(),
+                     background ? to_qcolor(*background) : palette().color(QPalette::Window));
+    ElementPainter(painter, pictures_, screen_.runtime().pictures(), devicePixelRatioF())
+        .paint_screen(screen_, event->rect());
+}
+
+core::Element* ScreenWindow::clickable_at(QPoint point) const {
+    // Front to back. Shapes and lines take no clicks, so a click goes through them to what
+    // lies below; the buttons and the edit box are widgets that take their own.
+    const auto& elements = screen_.elements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        core::Element& element = **it;
+        bool takes_clicks = element.kind() == core::ElementKind::Image ||
+                            element.kind() == core::ElementKind::Label;
+        if (takes_clicks && element.visible() && pixel_rect(element.bounds()).contains(point))
+            return &element;
+    }
+    return nullptr;
+}
+
+void ScreenWindow::mousePressEvent(QMouseEvent* event) {
+    pressed_ =
+        event->button() == Qt::LeftButton ? clickable_at(event->position().toPoint()) : nullptr;
+}
+
+void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a press and a release on the same element, as on the desktop.
+    core::Element* pressed = std::exchange(pressed_, nullptr);
+    if (event->button() != Qt::LeftButton || !pressed ||
+        clickable_at(event->position().toPoint()) != pressed)
+        return;
+    input_.deliver([this, pressed] { screen_.click(*pressed); });
+}
+
+void ScreenWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (on_close) on_close();
+}
+
+bool ScreenWindow::focusNextPrevChild(bool next) {
+    // Tab moves the focus the game's way. Qt also comes here by itself when a focused widget
+    // is hidden or disabled; the game moves its focus for that and the window follows.
+    if (following_game_ || !next) return QWidget::focusNextPrevChild(next);
+    input_.deliver([this] { screen_.focus_next(); });
+    return true;
+}
+
+bool ScreenWindow::eventFilter(QObject* watched, QEvent* event) {
+    const Control* control = control_of(watched);
+    if (!control) return QWidget::eventFilter(watched, event);
+    core::Element* element = control->element;
+    bool is_box = element->kind() == core::ElementKind::TextBox;
+    switch (event->type()) {
+        case QEvent::FocusIn: {
+            // Activating the window or closing a popup only brings back the focus the window had.
+            auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (!following_game_ && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::PopupFocusReason)
+                input_.deliver([this, element] { screen_.set_focus(element); });
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            // A click into the box gives it the focus.
+            if (is_box) input_.deliver([this, element] { screen_.set_focus(element); });
+            break;
+        case QEvent::FocusOut:
+            if (is_box) input_.keys_lost();
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (is_box)
+                return edit_key_event(static_cast<core::TextBox&>(*element),
+                                      static_cast<QKeyEvent&>(*event));
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ScreenWindow::edit_key_event(core::TextBox& box, QKeyEvent& event) {
+    if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab)
+        return false;  // moves the focus
+    auto key = key_event_from(event);
+    if (!key) return false;
+    bool game_key = KeyRepeater::is_game_key(key->code);
+    if (event.type() == QEvent::KeyRelease) {
+        if (event.isAutoRepeat()) return game_key;
+        input_.key_up(key->code);
+        return false;
+    }
+    KeyOrigin origin = event.isAutoRepeat() ? KeyOrigin::KeyboardRepeat : KeyOrigin::Press;
+    return input_.key_down(box, *key, origin) == KeyVerdict::Swallow;
+}
+
+}  // namespace frontend

@@ -1,0 +1,238 @@
+// The live game on a clock the test moves: input lands at the moment it arrives, held keys
+// repeat each on their own, the focus follows the game, an idle fight lets the process
+// sleep, and closing either window ends the program.
+#include "shell/qt/live_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <string>
+
+#include "shell/program.h"
+
+namespace {
+
+using fighters::Character;
+
+class HandMovedClock : public frontend::Clock {
+public:
+    core::Ms now() const override { return now_; }
+    void set(core::Ms t) { now_ = t; }
+
+private:
+    core::Ms now_ = 0;
+};
+
+class LiveGame : public testing::Test {
+protected:
+    void SetUp() override {
+        driver.on_quit = [this] { ++quits; };
+        driver.start();
+    }
+
+    // Lets the driver sleep and wake as it planned up to `t`, then brings it to `t`, as the
+    // wall clock and the wake-up timer would.
+    void run_to(core::Ms t) {
+        while (auto wake = driver.planned_wake()) {
+            if (*wake > t) break;
+            clock.set(std::max(*wake, clock.now()));
+            driver.wake();
+        }
+        clock.set(t);
+        driver.wake();
+    }
+
+    void send_key(QWidget& to, QEvent::Type type, Qt::Key key, const char* text,
+                  bool keyboard_repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(type, key, modifiers, QString::fromLatin1(text), keyboard_repeat);
+        QApplication::sendEvent(&to, &event);
+    }
+    void press(Qt::Key key, const char* text = "",
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        send_key(key_box(), QEvent::KeyPress, key, text, false, modifiers);
+    }
+    void release(Qt::Key key) { send_key(key_box(), QEvent::KeyRelease, key, ""); }
+
+    frontend::ScreenWindow& battle_window() { return driver.window_of(program.battle); }
+    QLineEdit& key_box() { return *battle_window().edit_for(program.battle.KeyDownText); }
+    QPushButton& button(const core::Button& b) {
+        return *static_cast<QPushButton*>(driver.window_of(b.screen()).widget_for(b));
+    }
+    bool timer_on(const char* name) { return program.battle.timer_named(name).enabled(); }
+
+    shell::Program program;
+    HandMovedClock clock;
+    frontend::LiveDriver driver{program, clock,
+                                frontend::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    int quits = 0;
+};
+
+TEST_F(LiveGame, InputIsHandedOnAtTheMomentItArrives) {
+    run_to(100);
+    ASSERT_TRUE(driver.planned_wake().has_value());
+    clock.set(137);  // between two wake-ups
+    press(Qt::Key_K, "k");
+    EXPECT_EQ(program.runtime.now(), 137);
+    EXPECT_TRUE(timer_on("P1Kick"));
+
+    // Man's kick shows its first frame one interval (300 ms) after the key, to the millisecond.
+    const core::ImageArray& man = program.battle.sheet(Character::Man);
+    run_to(436);
+    EXPECT_FALSE(program.battle.Player1.picture() == man.picture(10));
+    run_to(437);
+    EXPECT_TRUE(program.battle.Player1.picture() == man.picture(10));
+}
+
+TEST_F(LiveGame, AShiftedLetterActsAsThePlainOneAndTypesItsCapital) {
+    run_to(10);
+    press(Qt::Key_K, "K", Qt::ShiftModifier);
+    EXPECT_TRUE(timer_on("P1Kick"));
+    EXPECT_EQ(key_box().text(), "K");
+    EXPECT_EQ(program.battle.KeyDownText.text(), "K");
+    press(Qt::Key_T, "t");
+    EXPECT_TRUE(timer_on("P2Punch"));
+    EXPECT_EQ(program.battle.KeyDownText.text(), "Kt");
+}
+
+TEST_F(LiveGame, TwoHeldKeysBothKeepActing) {
+    auto& b = program.battle;
+    run_to(100);
+    press(Qt::Key_Right);  // player 1 walks right
+    run_to(300);
+    press(Qt::Key_A, "a");  // player 2 walks left; from now on the keyboard repeats only A
+    int player1_at_800 = 0, player2_at_800 = 0;
+    for (core::Ms t = 800; t <= 1400; t += 33) {
+        run_to(t);
+        if (t == 800) player1_at_800 = b.Player1.left(), player2_at_800 = b.Player2.left();
+        send_key(key_box(), QEvent::KeyRelease, Qt::Key_A, "a",
+                 true);  // the keyboard's own repeat...
+        send_key(key_box(), QEvent::KeyPress, Qt::Key_A, "a",
+                 true);  // ...which the game must not see
+    }
+    run_to(1400);
+    EXPECT_GE(b.Player1.left() - player1_at_800, 600)
+        << "player 1 stopped walking when player 2 pressed a key";
+    EXPECT_GE(player2_at_800 - b.Player2.left(), 600);
+
+    release(Qt::Key_Right);
+    run_to(1700);
+    int player1_stopped = b.Player1.left(), player2_at_1700 = b.Player2.left();
+    run_to(2200);
+    EXPECT_EQ(b.Player1.left(), player1_stopped) << "player 1 walks on after the release";
+    EXPECT_LT(b.Player2.left(), player2_at_1700) << "player 2 stopped with player 1's release";
+    release(Qt::Key_A);
+    run_to(2600);
+
+    // One "a" for the press and one for each repeat, every 1000/30 ms from 800 to 2200
+    // inclusive (43); none for the keyboard's own repeats.
+    EXPECT_EQ(b.KeyDownText.text(), std::string(44, 'a'));
+    EXPECT_EQ(key_box().text().toStdString(), b.KeyDownText.text());
+}
+
+TEST_F(LiveGame, Command3KeepsTheFocusSoGameKeysDoNothingUntilTheBoxIsClicked) {
+    auto& b = program.battle;
+    run_to(50);
+    QTest::mouseClick(&button(b.Command3), Qt::LeftButton);
+    EXPECT_EQ(b.Player1.left(), 9000);
+    EXPECT_EQ(b.focus(), &b.Command3);
+
+    press(Qt::Key_I, "i");
+    EXPECT_FALSE(timer_on("P1Punch"));
+    EXPECT_EQ(key_box().text(), "");
+
+    QTest::mouseClick(&key_box(), Qt::LeftButton);
+    EXPECT_EQ(b.focus(), &b.KeyDownText);
+    press(Qt::Key_I, "i");
+    EXPECT_TRUE(timer_on("P1Punch"));
+    EXPECT_EQ(key_box().text(), "i");
+}
+
+TEST_F(LiveGame, TabMovesTheFocusTheGamesWay) {
+    auto& b = program.battle;
+    run_to(10);
+    QTest::keyClick(&key_box(), Qt::Key_Tab);
+    EXPECT_EQ(b.focus(), &b.Command1);
+    EXPECT_EQ(b.KeyDownText.text(), "");
+}
+
+TEST_F(LiveGame, PortraitClicksPickAndTheNewFightTakesTheBoxBack) {
+    auto& b = program.battle;
+    run_to(10);
+    press(Qt::Key_K, "k");
+    QTest::mouseClick(&button(b.Command1), Qt::LeftButton);  // "Back"
+    frontend::ScreenWindow& select = driver.window_of(program.select);
+    EXPECT_TRUE(select.isVisible());
+    EXPECT_FALSE(battle_window().isVisible());
+
+    // The middle of Girl's portrait in player 1's row and of Slime's in player 2's row, under
+    // the frames drawn over them.
+    run_to(20);
+    QTest::mouseClick(&select, Qt::LeftButton, {}, QPoint(114, 280));
+    QTest::mouseClick(&select, Qt::LeftButton, {}, QPoint(522, 280));
+    EXPECT_EQ(program.module.P1Character, int(Character::Girl));
+    EXPECT_EQ(program.module.P2Character, int(Character::Slime));
+    run_to(200);
+    ASSERT_TRUE(button(program.select.GoCommandButton).isEnabled());
+    QTest::mouseClick(&button(program.select.GoCommandButton), Qt::LeftButton);  // "Done"
+
+    run_to(220);
+    EXPECT_TRUE(battle_window().isVisible());
+    EXPECT_FALSE(select.isVisible());
+    EXPECT_TRUE(b.Player1.picture() == b.sheet(Character::Girl).picture(0));
+    EXPECT_EQ(key_box().text(), "");
+    EXPECT_EQ(battle_window().focusWidget(), &key_box());
+}
+
+TEST_F(LiveGame, AnIdleFightWakesOnlyAFewTimesASecond) {
+    auto& b = program.battle;
+    run_to(1000);
+    std::uint64_t wakes_before = driver.wake_count(),
+                  ticks_before = program.runtime.scheduler().ticks_run();
+    core::Picture shown = b.Player1.picture();
+    int frame_changes = 0;
+    for (core::Ms t = 1100; t <= 11000; t += 100) {
+        run_to(t);
+        if (!(b.Player1.picture() == shown)) ++frame_changes, shown = b.Player1.picture();
+    }
+    std::uint64_t wakes = driver.wake_count() - wakes_before - 100;  // less the test's own
+    EXPECT_LE(wakes, 200u) << wakes << " wake-ups in 10 s while both fighters only sway";
+    EXPECT_GE(frame_changes, 20) << "the fighters stopped swaying";
+    // Sleeping loses no tick: the three 1 ms timers alone tick 30000 times in 10 s.
+    EXPECT_GE(program.runtime.scheduler().ticks_run() - ticks_before, 30000u);
+}
+
+class ClosingEitherWindow : public LiveGame, public testing::WithParamInterface<bool> {};
+
+TEST_P(ClosingEitherWindow, EndsTheProgram) {
+    bool close_select = GetParam();
+    run_to(10);
+    if (close_select) QTest::mouseClick(&button(program.battle.Command1), Qt::LeftButton);
+    frontend::ScreenWindow& shown = driver.window_of(*program.shown_screen());
+    ASSERT_TRUE(shown.isVisible());
+    shown.close();
+    EXPECT_EQ(quits, 1);
+    for (const auto& window : driver.windows()) EXPECT_FALSE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(BattleOrSelect, ClosingEitherWindow, testing::Bool());
+
+TEST_F(LiveGame, ClosingMidFallAndMidKickLeavesTheEventLoopCleanly) {
+    auto& b = program.battle;
+    run_to(10);
+    b.Player1.set_left(6300);
+    press(Qt::Key_K, "k");  // Man's kick knocks player 2 down at 610 and ends at 910
+    run_to(700);
+    ASSERT_TRUE(timer_on("P1Kick"));
+    ASSERT_TRUE(timer_on("P2Fall"));
+    driver.on_quit = nullptr;  // the real way out: Qt's event loop quits
+    QTimer::singleShot(0, [this] { battle_window().close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
