@@ -26,5 +26,21 @@ asan: deps
 	@cmake --build --preset asan
 	@ctest --preset asan
 
+# Random play with every rule checked after every simulated millisecond: SOAK_HOURS simulated
+# hours (100 by default) over eight seeds from SEED, on both cores. A fault leaves its play as
+# a scenario script in build/release/soak-faults/.
+SOAK_HOURS ?= 100
+SEED ?= 1
+soak: build
+	@tests/reliability/soak $(BUILD) $(SOAK_HOURS) 8 $(SEED)
+
+# The libFuzzer target under ASan and UBSan for FUZZ_SECONDS (60 by default); its corpus
+# grows in build/fuzz/fuzz-corpus from run to run.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz --target brawlbo2-fuzz-input
+	@tests/fuzz/run build/fuzz $(FUZZ_SECONDS)
+
 clean:
 	rm -rf build

@@ -98,7 +98,7 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
                             core::Screen* s = rt.shown_screen();
                             return s && s->focus() ? s->focus()->name() : std::string("none");
                         },
-                        [this, &rt](std::string_view v) -> std::optional<std::string> {
+                        [&rt](std::string_view v) -> std::optional<std::string> {
                             core::Screen* s = rt.shown_screen();
                             if (!s) return "no screen is shown";
                             if (v == "none") {

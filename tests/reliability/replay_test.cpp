@@ -1,0 +1,102 @@
+// What random play writes down plays back: a session written as a scenario script runs in
+// the scenario runner to exactly the same state, every expectation holding; and the
+// fuzzer's bytes make the same game every time.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "shell/scenario/names.h"
+#include "shell/scenario/script.h"
+#include "tests/reliability/play/random_play.h"
+#include "tests/reliability/play/state_hash.h"
+
+namespace {
+
+using reliability::Event;
+using reliability::EventKind;
+using reliability::Pace;
+
+struct Replayed {
+    scenario::Outcome outcome;
+    std::uint64_t state_hash = 0;
+    std::string report;
+};
+
+Replayed replay(const std::string& script) {
+    shell::Program program;
+    std::istringstream in(script);
+    std::ostringstream report;
+    Replayed r;
+    r.outcome = scenario::run_script_on(program, in, "replayed.scn", report);
+    r.state_hash = reliability::state_hash(program);
+    r.report = report.str();
+    return r;
+}
+
+std::string script_of(const std::vector<Event>& events) {
+    std::ostringstream out;
+    reliability::write_scenario(
+        out, events, {.heading = "replay test", .until = std::nullopt, .expect_final_state = true});
+    return out.str();
+}
+
+class WrittenSession : public testing::TestWithParam<Pace> {};
+
+TEST_P(WrittenSession, ReplaysInTheScenarioRunnerToTheSameState) {
+    auto events = reliability::session_events(
+        {.seed = 21, .hours = 1, .pace = GetParam(), .session_ms = 2 * 60'000}, 0);
+    reliability::PlayResult played = reliability::play(events);
+    ASSERT_FALSE(played.fault) << played.fault->message();
+
+    std::string script = script_of(events);
+    Replayed replayed = replay(script);
+    EXPECT_FALSE(replayed.outcome.malformed) << replayed.report;
+    EXPECT_EQ(replayed.outcome.failed, 0) << replayed.report;
+    shell::Program fresh;
+    EXPECT_GE(replayed.outcome.passed,
+              int(scenario::Names(fresh).dump().size()));  // every name at the end
+    EXPECT_EQ(replayed.state_hash, played.state_hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaces, WrittenSession, testing::Values(Pace::Human, Pace::Burst),
+                         [](const testing::TestParamInfo<Pace>& info) {
+                             return info.param == Pace::Human ? "Human" : "Burst";
+                         });
+
+TEST(ScenarioWriter, StartsWithItsHeadingAndSaysKeyAndClickAsTheScriptsDo) {
+    std::vector<Event> events = {{0, EventKind::Key, "Shift+T"},
+                                 {40, EventKind::Click, "Command3"},
+                                 {5040, EventKind::Settle, {}}};
+    std::ostringstream out;
+    reliability::write_scenario(
+        out, events,
+        {.heading = "two lines\nof heading", .until = std::nullopt, .expect_final_state = false});
+    EXPECT_EQ(out.str(),
+              "# two lines\n# of heading\n"
+              "0 key Shift+T\n40 click Command3\n# 5040: no input for 5 s\n"
+              "5040 expect P1Stand -1\n5040 expect P2Stand -1\n");
+}
+
+TEST(FuzzInput, MakesTheSameGameEveryTimeAndEndsQuiet) {
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 600; ++i) bytes.push_back(std::uint8_t((i * 97 + 13) % 256));
+    auto events = reliability::events_from_bytes(bytes);
+    EXPECT_EQ(events, reliability::events_from_bytes(bytes));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, EventKind::Settle);
+
+    reliability::PlayResult first = reliability::play(events);
+    reliability::PlayResult second = reliability::play(events);
+    EXPECT_FALSE(first.fault) << first.fault->message();
+    EXPECT_EQ(first.state_hash, second.state_hash);
+    EXPECT_EQ(replay(script_of(events)).state_hash, first.state_hash);
+}
+
+TEST(FuzzInput, OfNoBytesIsOneQuietSpell) {
+    auto events = reliability::events_from_bytes({});
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, EventKind::Settle);
+    EXPECT_EQ(events[0].time, reliability::kQuietSpellMs);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// brawlbo2-random-play: plays the game headless with seeded random input for hours of
+// simulated time, checks every rule after every millisecond, and prints the figures. A fault
+// can be written out as a scenario script that brawlbo2-scenario replays identically.
+//
+//   brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] [--write-scenario FILE]
+//   brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tests/reliability/play/random_play.h"
+#include "tests/reliability/play/state_hash.h"
+
+namespace {
+
+using namespace reliability;
+
+struct Arguments {
+    RunOptions run;
+    std::optional<std::string> scenario_file;
+    std::optional<std::string> fuzz_input;
+};
+
+constexpr const char* kUsage =
+    "usage: brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] "
+    "[--write-scenario FILE]\n"
+    "       brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]\n";
+
+template <typename Number>
+bool parse_number(std::string_view text, Number& out) {
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return err == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<Arguments> parse_arguments(int argc, char** argv) {
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view flag = argv[i];
+        if (flag == "--burst") {
+            args.run.pace = Pace::Burst;
+            continue;
+        }
+        if (i + 1 >= argc) return std::nullopt;
+        std::string_view value = argv[++i];
+        if (flag == "--seed") {
+            if (!parse_number(value, args.run.seed)) return std::nullopt;
+        } else if (flag == "--hours") {
+            if (!parse_number(value, args.run.hours) || args.run.hours <= 0) return std::nullopt;
+        } else if (flag == "--session-minutes") {
+            double minutes = 0;
+            if (!parse_number(value, minutes) || minutes <= 0) return std::nullopt;
+            args.run.session_ms = core::Ms(minutes * 60'000);
+        } else if (flag == "--write-scenario") {
+            args.scenario_file = std::string(value);
+        } else if (flag == "--from-fuzz-input") {
+            args.fuzz_input = std::string(value);
+        } else {
+            return std::nullopt;
+        }
+    }
+    // A short run is one short session.
+    args.run.session_ms = std::min(args.run.session_ms, core::Ms(args.run.hours * 3'600'000.0));
+    return args;
+}
+
+bool write_scenario_file(const std::string& path, const std::vector<Event>& events,
+                         const ScriptOptions& options) {
+    std::ofstream file(path);
+    write_scenario(file, events, options);
+    if (!file) {
+        std::cerr << "brawlbo2-random-play: cannot write " << path << '\n';
+        return false;
+    }
+    std::cout << "scenario          " << path << '\n';
+    return true;
+}
+
+double wall_ms_since(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+        .count();
+}
+
+void print_figures(const Figures& figures, double wall_ms) {
+    std::printf("hours simulated   %.2f\n", double(figures.simulated_ms) / 3'600'000.0);
+    std::printf("events            %llu (%llu keys, %llu clicks)\n",
+                (unsigned long long)figures.inputs(), (unsigned long long)figures.keys,
+                (unsigned long long)figures.clicks);
+    std::printf("quiet spells      %llu\n", (unsigned long long)figures.settles);
+    std::printf("invariant checks  %llu\n", (unsigned long long)figures.checks);
+    std::printf("speed             %.0f simulated ms per wall ms\n",
+                double(figures.simulated_ms) / std::max(wall_ms, 1.0));
+}
+
+// Plays a fuzzer's input file: the way from a crash the fuzzer found to a plain scenario.
+int replay_fuzz_input(const Arguments& args) {
+    std::ifstream file(*args.fuzz_input, std::ios::binary);
+    if (!file) {
+        std::cerr << "brawlbo2-random-play: cannot read " << *args.fuzz_input << '\n';
+        return 2;
+    }
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                    std::istreambuf_iterator<char>()};
+    std::vector<Event> events = events_from_bytes(bytes);
+    auto started = std::chrono::steady_clock::now();
+    PlayResult result = play(events);
+    print_figures(result.figures, wall_ms_since(started));
+    std::printf("faults            %d\n", result.fault ? 1 : 0);
+    if (result.fault)
+        std::printf("fault: fuzz input %s, %s\n", args.fuzz_input->c_str(),
+                    result.fault->message().c_str());
+    std::printf("state hash        %s\n", hex(result.state_hash).c_str());
+    if (args.scenario_file) {
+        ScriptOptions options{.heading = "Played from the fuzz input " + *args.fuzz_input,
+                              .until = std::nullopt,
+                              .expect_final_state = !result.fault};
+        if (result.fault) {
+            options.until = result.fault->time;
+            options.heading += "\nIt broke a rule " + result.fault->message();
+        }
+        if (!write_scenario_file(*args.scenario_file, events, options)) return 2;
+    }
+    return result.fault ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto args = parse_arguments(argc, argv);
+    if (!args) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    if (args->fuzz_input) return replay_fuzz_input(*args);
+
+    const RunOptions& options = args->run;
+    std::printf("brawlbo2-random-play: seed %llu, %s pace, sessions of %.1f simulated minutes\n",
+                (unsigned long long)options.seed, options.pace == Pace::Burst ? "burst" : "human",
+                double(options.session_ms) / 60'000.0);
+    auto started = std::chrono::steady_clock::now();
+    RunReport report = run(options);
+    print_figures(report.figures, wall_ms_since(started));
+    std::printf("sessions          %llu\n", (unsigned long long)report.sessions);
+    for (const std::string& line : report.reach.describe()) std::printf("%s\n", line.c_str());
+    std::printf("faults            %zu\n", report.faults.size());
+    for (const SessionFault& fault : report.faults)
+        std::printf("fault: %s\n", fault.message.c_str());
+    std::printf("state hash        %s\n", hex(report.state_hash).c_str());
+
+    if (args->scenario_file) {
+        std::string heading = "Random play, seed " + std::to_string(options.seed) +
+                              (options.pace == Pace::Burst ? " (burst)" : "");
+        ScriptOptions script{.heading = {}, .until = std::nullopt, .expect_final_state = true};
+        const std::vector<Event>* events = &report.last_session;
+        if (!report.faults.empty()) {
+            const SessionFault& first = report.faults.front();
+            events = &first.events;
+            script.heading = heading + ", session " + std::to_string(first.session) +
+                             ", up to the broken rule:\n" + first.fault.message();
+            script.until = first.fault.time;
+            script.expect_final_state = false;
+        } else {
+            script.heading = heading + ", session " + std::to_string(report.sessions - 1) + " of " +
+                             std::to_string(report.sessions) + ", and the state it ends in";
+        }
+        if (!write_scenario_file(*args->scenario_file, *events, script)) return 2;
+    }
+    return report.faults.empty() ? 0 : 1;
+}
