@@ -48,6 +48,16 @@ Setter boolean_setter(std::string name, std::function<void(bool)> apply) {
 
 constexpr long kTwipsLimit = 1'000'000;
 
+// The caption of a label or a button: the rest of the line, verbatim.
+template <typename WithCaption>
+Names::Accessor caption_of(WithCaption* element) {
+    return Names::Accessor{ValueForm::RestOfLine, [element] { return element->caption(); },
+                           [element](std::string_view v) -> std::optional<std::string> {
+                               element->set_caption(std::string(v));
+                               return std::nullopt;
+                           }};
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, core::Variable*>> Names::variables() const {
@@ -177,22 +187,8 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object, std
                         boolean_setter(full, [e](bool b) { e->set_enabled(b); })};
     }
     if (property == "Caption") {
-        if (e->kind() == ElementKind::Label) {
-            auto* l = static_cast<core::Label*>(e);
-            return Accessor{ValueForm::RestOfLine, [l] { return l->caption(); },
-                            [l](std::string_view v) -> std::optional<std::string> {
-                                l->set_caption(std::string(v));
-                                return std::nullopt;
-                            }};
-        }
-        if (e->kind() == ElementKind::Button) {
-            auto* btn = static_cast<core::Button*>(e);
-            return Accessor{ValueForm::RestOfLine, [btn] { return btn->caption(); },
-                            [btn](std::string_view v) -> std::optional<std::string> {
-                                btn->set_caption(std::string(v));
-                                return std::nullopt;
-                            }};
-        }
+        if (e->kind() == ElementKind::Label) return caption_of(static_cast<core::Label*>(e));
+        if (e->kind() == ElementKind::Button) return caption_of(static_cast<core::Button*>(e));
         return no_such();
     }
     if (property == "Text") {
