@@ -42,5 +42,13 @@ fuzz: deps
 	@cmake --build --preset fuzz --target brawlbo2-fuzz-input
 	@tests/fuzz/run build/fuzz $(FUZZ_SECONDS)
 
+# Speed and memory: builds the release, runs the benchmarks and the measuring scripts under
+# a private Xvfb, and prints one table of figures and goals.
+bench:
+	@scripts/install-deps --bench
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET)
+	@tools/measure/report $(BUILD)
+
 clean:
 	rm -rf build

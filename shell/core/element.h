@@ -3,6 +3,7 @@
 // damaged area, so the front end repaints only what changed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,9 +57,18 @@ public:
 
 protected:
     Element(Screen& screen, std::string name, ElementKind kind, Rect bounds);
-    // Something about the element's look changed: count it and mark `area` for repainting.
-    void changed(const Rect& area);
-    void changed() { changed(paint_bounds()); }
+    // What a setter changed, for the game's change counter.
+    enum class Field { Bounds, Visible, Enabled, Picture };
+    // One field went from `before` to `after` (a rectangle as its digest): count it and mark
+    // `area` for repainting.
+    void changed(Field field, std::uint64_t before, std::uint64_t after, const Rect& area);
+    void changed(Field field, std::uint64_t before, std::uint64_t after) {
+        changed(field, before, after, paint_bounds());
+    }
+    // The caption or text changed; see ChangeCounter::text_changed.
+    void text_changed();
+    // Reading a caption or text; see ChangeCounter::text_read.
+    void text_read() const;
 
 private:
     Screen* screen_;
@@ -75,8 +85,9 @@ public:
     Picture picture() const { return picture_; }
     void set_picture(Picture p) {
         if (p == picture_) return;
+        std::uint32_t before = picture_.handle;
         picture_ = p;
-        changed();
+        changed(Field::Picture, before, p.handle);
     }
 
 private:
@@ -138,7 +149,7 @@ class Label : public Element {
 public:
     Label(Screen& s, std::string name, Rect bounds, std::string caption, Font font)
         : Element(s, std::move(name), ElementKind::Label, bounds), caption_(std::move(caption)), font_(std::move(font)) {}
-    const std::string& caption() const { return caption_; }
+    const std::string& caption() const;
     void set_caption(std::string c);
     const Font& font() const { return font_; }
 
@@ -151,7 +162,7 @@ class Button : public Element {
 public:
     Button(Screen& s, std::string name, Rect bounds, std::string caption)
         : Element(s, std::move(name), ElementKind::Button, bounds), caption_(std::move(caption)) {}
-    const std::string& caption() const { return caption_; }
+    const std::string& caption() const;
     void set_caption(std::string c);
 
 private:
@@ -161,7 +172,7 @@ private:
 class TextBox : public Element {
 public:
     TextBox(Screen& s, std::string name, Rect bounds) : Element(s, std::move(name), ElementKind::TextBox, bounds) {}
-    const std::string& text() const { return text_; }
+    const std::string& text() const;
     void set_text(std::string t);
     // The key-down event: fires for each press (and each repeat of a held key) while the
     // box has the focus. Keys are not swallowed; the typed character lands in the box after.

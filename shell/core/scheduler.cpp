@@ -3,6 +3,7 @@
 #include <bit>
 #include <cassert>
 #include <stdexcept>
+#include <utility>
 
 namespace core {
 
@@ -13,8 +14,8 @@ void Timer::set_enabled(bool on) {
 }
 
 void Timer::set_interval(int ms) {
-    interval_ = ms;
-    if (scheduler_) scheduler_->interval_set(*this);
+    int before = std::exchange(interval_, ms);
+    if (scheduler_) scheduler_->interval_set(*this, before);
 }
 
 void Scheduler::adopt(Timer& timer) {
@@ -26,15 +27,17 @@ void Scheduler::adopt(Timer& timer) {
 }
 
 void Scheduler::switched(Timer& timer, bool on) {
-    changes_.bump();
+    changes_.changed(ChangeCounter::key_of(&timer, kEnabledField), !on, on);
     if (on)
         arm(timer, now_ + effective_interval(timer));  // rule 1
     else
         disarm(timer);  // rule 3
 }
 
-void Scheduler::interval_set(Timer& timer) {
-    changes_.bump();
+void Scheduler::interval_set(Timer& timer, int before) {
+    // Counted even when the value stays: the countdown starts again.
+    changes_.changed(ChangeCounter::key_of(&timer, kIntervalField), std::uint32_t(before),
+                     std::uint32_t(timer.interval_));
     if (!timer.enabled_) return;  // rule 4: only stored
     disarm(timer);
     arm(timer, now_ + effective_interval(timer));
@@ -71,20 +74,30 @@ void Scheduler::run_millisecond(Ms t) {
 
         std::uint64_t before = changes_.count();
         ++ticks_run_;
+        changes_.set_ticking(true);
         if (timer.on_tick) timer.on_tick();
+        changes_.set_ticking(false);
         if (timer.enabled_ && timer.due_ == t) arm(timer, t + effective_interval(timer));
 
-        std::uint64_t after = changes_.count();
-        if (after == before) {
-            if (quiet_since_ != after) quiet_ = 0, quiet_since_ = after;
-            quiet_ |= bit(rank);
-        }
+        if (changes_.count() == before) remember_quiet(rank);
     }
 }
 
+void Scheduler::remember_quiet(int rank) {
+    std::uint64_t state = changes_.state();
+    QuietStates& slot = quiet_[std::size_t(state % kQuietSlots)];
+    if (slot.state != state) slot = {state, 0};
+    slot.ranks |= bit(rank);
+}
+
+std::uint64_t Scheduler::quiet_ranks() const {
+    std::uint64_t state = changes_.state();
+    const QuietStates& slot = quiet_[std::size_t(state % kQuietSlots)];
+    return slot.state == state ? slot.ranks : 0;
+}
+
 std::optional<Ms> Scheduler::next_eventful_due() const {
-    std::uint64_t quiet = quiet_since_ == changes_.count() ? quiet_ : 0;
-    return next_due_among(~quiet);
+    return next_due_among(~quiet_ranks());
 }
 
 std::optional<Ms> Scheduler::next_due_among(std::uint64_t ranks) const {

@@ -53,9 +53,15 @@ public:
     // The next millisecond at which some timer is due, if any timer is on.
     std::optional<Ms> next_due() const { return next_due_among(~std::uint64_t(0)); }
 
-    // The next millisecond at which a tick might change something. A tick that changed
-    // nothing will change nothing again until something changes, since handlers read only
-    // the game's state; such timers are passed over. The live game sleeps until then.
+    // The next millisecond at which a tick might change something; the live game sleeps
+    // until then. A handler reads only the game's state, so a timer whose tick changed
+    // nothing in one state changes nothing whenever the game is in that state again; such
+    // timers are passed over. States are told apart by the change counter's fingerprint, and
+    // the scheduler remembers the quiet timers of the last few states it met: an idle fight
+    // goes back and forth between two states, so once it has seen both, only the swaying
+    // timers wake the game. This only plans wake-ups; every tick still runs, in order, when
+    // the game catches up. Were two states ever to share a fingerprint, a change would be
+    // shown late, never lost or reordered.
     std::optional<Ms> next_eventful_due() const;
 
     std::uint64_t ticks_run() const { return ticks_run_; }
@@ -68,10 +74,12 @@ private:
     static constexpr std::uint64_t bit(int rank) { return std::uint64_t(1) << rank; }
 
     void switched(Timer& timer, bool on);
-    void interval_set(Timer& timer);
+    void interval_set(Timer& timer, int before);
     void arm(Timer& timer, Ms due);
     void disarm(Timer& timer);
     void run_millisecond(Ms t);
+    void remember_quiet(int rank);
+    std::uint64_t quiet_ranks() const;  // the timers known to change nothing in this state
     std::optional<Ms> next_due_among(std::uint64_t ranks) const;
     static Ms effective_interval(const Timer& timer) { return timer.interval() < 1 ? 1 : timer.interval(); }
 
@@ -79,8 +87,18 @@ private:
     Ms now_ = 0;
     std::array<Timer*, kMaxTimers> by_rank_{};
     std::array<std::uint64_t, kWheelSize> wheel_{};
-    std::uint64_t quiet_ = 0;  // ranks whose last tick changed nothing...
-    std::uint64_t quiet_since_ = 0;  // ...as of this change count
+    // The timers' fields for the change counter.
+    static constexpr int kEnabledField = 0;
+    static constexpr int kIntervalField = 1;
+
+    // Ranks whose tick changed nothing in a state, for a few states, each in the slot its
+    // fingerprint picks; a newer state takes over its slot.
+    struct QuietStates {
+        std::uint64_t state = 0;
+        std::uint64_t ranks = 0;
+    };
+    static constexpr std::uint64_t kQuietSlots = 64;
+    std::array<QuietStates, kQuietSlots> quiet_{};
     std::uint64_t ticks_run_ = 0;
 };
 

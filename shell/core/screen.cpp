@@ -7,6 +7,14 @@
 
 namespace core {
 
+namespace {
+
+// The screen's own fields for the change counter.
+constexpr int kVisibleField = 0;
+constexpr int kFocusField = 1;
+
+}  // namespace
+
 Screen::Screen(Runtime& runtime, std::string name, Design design)
     : runtime_(&runtime), name_(std::move(name)), design_(std::move(design)) {
     runtime.register_screen(*this);
@@ -31,7 +39,7 @@ void Screen::show() {
     }
     if (!visible_) {
         visible_ = true;
-        runtime_->changes().bump();
+        runtime_->changes().changed(ChangeCounter::key_of(this, kVisibleField), false, true);
         add_damage({0, 0, design_.outer.width, design_.outer.height});
         if (observer_) observer_->visibility_changed(*this);
     }
@@ -46,7 +54,7 @@ void Screen::show() {
 void Screen::hide() {
     if (!visible_) return;
     visible_ = false;
-    runtime_->changes().bump();
+    runtime_->changes().changed(ChangeCounter::key_of(this, kVisibleField), true, false);
     if (observer_) observer_->visibility_changed(*this);
 }
 
@@ -85,8 +93,9 @@ void Screen::press_key(const KeyEvent& key) {
 void Screen::set_focus(Element* element) {
     if (element && !element->can_take_focus()) return;
     if (element == focus_) return;
-    focus_ = element;
-    runtime_->changes().bump();
+    Element* before = std::exchange(focus_, element);
+    runtime_->changes().changed(ChangeCounter::key_of(this, kFocusField),
+                                ChangeCounter::key_of(before), ChangeCounter::key_of(element));
     if (observer_) observer_->focus_changed(*this);
 }
 
@@ -130,8 +139,9 @@ Timer* Screen::timer(std::string_view name) const {
 }
 
 void Screen::element_changed(Element& element, const Rect& area) {
-    runtime_->changes().bump();
-    add_damage(area);
+    // Buttons and the text box are the platform's own controls, which repaint themselves
+    // (and what they uncover); the damage is what the screen's drawing must repaint.
+    if (!element.is_control()) add_damage(area);
     if (observer_) observer_->element_changed(element);
 }
 

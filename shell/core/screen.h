@@ -89,13 +89,15 @@ public:
     const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
     const std::vector<Element*>& tab_order() const { return tab_order_; }
 
-    // Painting support: the areas changed since the last take, in twips.
+    // Painting support: the areas of the lightweight elements changed since the last take,
+    // in twips.
     std::vector<Rect> take_damage();
     bool has_damage() const { return !damage_.empty(); }
     void set_observer(ScreenObserver* observer) { observer_ = observer; }
 
 private:
     friend class Element;
+    // The element has counted its change already; the screen marks the area and tells.
     void element_changed(Element& element, const Rect& area);
     void control_lost_focus_ability(Element& element);
     void add_damage(const Rect& area);

@@ -9,6 +9,7 @@
 namespace frontend {
 
 void ElementPainter::paint_screen(const core::Screen& screen, const QRect& area) {
+    area_ = area;
     for (const auto& element : screen.elements()) {
         if (!element->visible() || element->is_control()) continue;
         if (!covering_pixels(element->paint_bounds()).intersects(area)) continue;
@@ -59,6 +60,17 @@ void ElementPainter::paint(const core::Line& line) {
         QPen(to_qcolor(line.colour()), line.thickness_px(), Qt::SolidLine, Qt::RoundCap));
     QPointF from(to_pixels(b.left) + 0.5, to_pixels(b.top) + 0.5);
     QPointF to(to_pixels(b.right()) + 0.5, to_pixels(b.bottom()) + 0.5);
+    // The ground line runs far past both edges of the window, and stroking all of it for a
+    // fighter-sized repaint costs more than the fighter. Only the part of a level line that
+    // reaches into the painted area is drawn; ends (and their round caps) outside it, by
+    // more than the pen, are cut off without a pixel of difference.
+    if (!area_.isEmpty() && from.y() == to.y()) {
+        qreal reach = line.thickness_px() + 1;
+        qreal left = std::min(from.x(), to.x()), right = std::max(from.x(), to.x());
+        from.setX(std::max(left, area_.left() - reach));
+        to.setX(std::min(right, area_.right() + 1 + reach));
+        if (from.x() > to.x()) return;
+    }
     painter_.drawLine(from, to);
 }
 

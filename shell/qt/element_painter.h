@@ -32,6 +32,7 @@ private:
     PictureCache& pictures_;
     const core::PictureBook& book_;
     qreal device_pixel_ratio_;
+    QRect area_;  // the area being painted, in pixels; empty: the whole screen
 };
 
 }  // namespace frontend

@@ -8,6 +8,8 @@
 
 namespace frontend {
 
+class ScreenWindow;
+
 enum class KeyOrigin { Press, KeyboardRepeat };
 enum class KeyVerdict { PassOn, Swallow };  // whether the edit box still types the key
 
@@ -23,6 +25,12 @@ public:
     virtual void keys_lost() = 0;
     // Anything else (a click, a focus change, an edit of the text) as one action on the game.
     virtual void deliver(const std::function<void()>& action) = 0;
+    // A window is about to paint, maybe for reasons of its own (uncovered, a caret blink):
+    // the game may catch up with the clock first, so that it shows the present moment.
+    virtual void before_paint() {}
+    // The window wants to paint what changed. The input may say not yet: it then asks the
+    // window again with window.paint_held(), at most one display refresh later.
+    virtual bool may_paint(ScreenWindow&) { return true; }
 };
 
 // The key-down event of a text box as the desktop fires it: only while the box has the

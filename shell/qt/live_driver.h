@@ -3,12 +3,19 @@
 // never busy-waits: it sleeps until the next tick that may change something (or the next
 // repeat of a held key, or the next paint), or until input arrives; then it runs every tick
 // due by now in exact virtual order, hands input on at the moment it arrived, and repaints
-// only what changed, at most once per display refresh.
+// only what changed, at most once per display refresh. A window is made when its screen is
+// first shown.
+//
+// With BRAWLBO2_CLOCK_LOG=FILE in the environment the driver writes one line to FILE for
+// every paint of a game window: the wall clock and the game's clock at that paint, how often
+// Player1StandCheck (a 1 ms timer) has ticked, and how often the driver has woken. Without
+// it, nothing is counted or written.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,7 +30,7 @@
 
 namespace frontend {
 
-class LiveDriver : public QObject, public Input {
+class LiveDriver : public QObject, public Input, private core::ScreenObserver {
 public:
     LiveDriver(shell::Program& program, const Clock& clock,
                RepeatTiming repeat_timing = desktop_repeat_timing());
@@ -45,22 +52,37 @@ public:
     std::optional<core::Ms> planned_wake() const { return planned_wake_; }
     std::uint64_t wake_count() const { return wakes_; }
 
-    ScreenWindow& window_of(const core::Screen& screen) const;
+    // The screen's window, made now if its screen has never been shown.
+    ScreenWindow& window_of(const core::Screen& screen);
+    // The windows made so far.
     const std::vector<std::unique_ptr<ScreenWindow>>& windows() const { return windows_; }
 
     // Closing either window ends the program; by default the Qt event loop quits.
     std::function<void()> on_quit;
+    // After the first paint of the first window, when the window is on screen.
+    std::function<void()> on_first_paint;
 
     // Input from the windows.
     KeyVerdict key_down(core::TextBox& box, const core::KeyEvent& key, KeyOrigin origin) override;
     void key_up(int code) override;
     void keys_lost() override;
     void deliver(const std::function<void()>& action) override;
+    void before_paint() override;
+    bool may_paint(ScreenWindow& window) override;
 
 private:
+    // Until a screen has a window, the driver listens for its first showing.
+    void visibility_changed(core::Screen& screen) override;
+    ScreenWindow& open_window(core::Screen& screen);
+    void painted();
+    void start_clock_log(const char* path);
+    void rest_caret();
+    void wake_caret();
+
     void catch_up();
     void repeat(const KeyRepeater::Repeat& repeat);
     void present();
+    void release_held_paints();
     void plan_sleep();
     core::Ms next_paint_slot() const;
     void window_closed();
@@ -72,11 +94,28 @@ private:
     std::vector<std::unique_ptr<ScreenWindow>> windows_;
     QTimer alarm_;
     double refresh_ms_ = 1000.0 / 60;
-    std::optional<core::Ms> last_present_;
-    bool paint_waiting_ = false;
+    std::optional<core::Ms> last_paint_;
+    std::vector<ScreenWindow*> held_paints_;  // windows whose paint waits for the next slot
     bool delivering_ = false;  // inside a catch-up or an input: nested input goes straight in
     std::optional<core::Ms> planned_wake_;
     std::uint64_t wakes_ = 0;
+    bool painted_once_ = false;
+
+    // The text box's caret stops blinking after a few seconds without a key, as on the
+    // desktop, and blinks again with the next key: a blink is a wake-up and a repaint.
+    static constexpr int kCaretRestMs = 5000;
+    static constexpr int kCaretRestSlackMs = 500;
+    QTimer caret_rest_;
+    int desktop_flash_ms_ = 0;
+    bool caret_resting_ = false;
+    core::Ms last_key_ = 0;
+
+    struct ClockLog {
+        std::FILE* file = nullptr;
+        std::uint64_t stand_check_ticks = 0;
+        ~ClockLog();
+    };
+    std::unique_ptr<ClockLog> clock_log_;  // only with BRAWLBO2_CLOCK_LOG
 };
 
 }  // namespace frontend

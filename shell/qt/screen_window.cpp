@@ -1,15 +1,17 @@
 #include "shell/qt/screen_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOption>
 #include <algorithm>
 
-#include "assets/art.h"
 #include "shell/qt/element_painter.h"
 #include "shell/qt/fonts.h"
 #include "shell/qt/key_codes.h"
@@ -25,12 +27,42 @@ QString to_qstring(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The text box as the classic desktop drew it: a white field in a sunken frame of two
+// pixels. It is square and covers every pixel of the box, so the window need not paint what
+// lies beneath each time a key is typed or the caret blinks; and it is nine filled
+// rectangles, where the usual style strokes an antialiased rounded outline, which Qt cuts
+// into lines and hands to worker threads.
+class SunkenBoxStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_PanelLineEdit && element != PE_FrameLineEdit) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPalette& palette = option->palette;
+        QRect r = option->rect;
+        int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        if (w < 4 || h < 4) return;
+        // Outer ring: dark above and left, light below and right; inner ring: shadow and midlight.
+        painter->fillRect(x, y, w - 1, 1, palette.color(QPalette::Dark));
+        painter->fillRect(x, y + 1, 1, h - 2, palette.color(QPalette::Dark));
+        painter->fillRect(x, y + h - 1, w, 1, palette.color(QPalette::Light));
+        painter->fillRect(x + w - 1, y, 1, h - 1, palette.color(QPalette::Light));
+        painter->fillRect(x + 1, y + 1, w - 3, 1, palette.color(QPalette::Shadow));
+        painter->fillRect(x + 1, y + 2, 1, h - 4, palette.color(QPalette::Shadow));
+        painter->fillRect(x + 1, y + h - 2, w - 2, 1, palette.color(QPalette::Midlight));
+        painter->fillRect(x + w - 2, y + 1, 1, h - 3, palette.color(QPalette::Midlight));
+        if (element == PE_PanelLineEdit)
+            painter->fillRect(x + 2, y + 2, w - 4, h - 4, palette.brush(QPalette::Base));
+    }
+};
+
 }  // namespace
 
 ScreenWindow::ScreenWindow(core::Screen& screen, PictureCache& pictures, Input& input)
     : screen_(screen), pictures_(pictures), input_(input) {
     setWindowTitle(to_qstring(screen.design().caption));
-    setWindowIcon(assets::window_icon());
     setFixedSize(client_size(screen.design()));
     setFont(control_font());
     setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills the background itself
@@ -60,6 +92,16 @@ void ScreenWindow::add_control(core::Element& element) {
     } else {
         auto* edit = new QLineEdit(this);
         edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* style = new SunkenBoxStyle;
+        style->setParent(edit);
+        edit->setStyle(style);
+        edit->setAttribute(Qt::WA_OpaquePaintEvent);
+        // The box collects every typed key until the next fight, and Qt lays out its whole
+        // text again at each one. Plain letters need no shaping, and going without keeps that
+        // cheap however long the text grows.
+        QFont font = edit->font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        edit->setFont(font);
         auto& box = static_cast<core::TextBox&>(element);
         connect(edit, &QLineEdit::textChanged, this, [this, &box](const QString& text) {
             if (following_game_) return;
@@ -184,13 +226,33 @@ void ScreenWindow::type_into(const core::TextBox& box, char typed) {
     if (QLineEdit* edit = edit_for(box)) edit->insert(QString(QChar(typed)));
 }
 
+bool ScreenWindow::event(QEvent* event) {
+    // Qt asks to paint whatever changed in the window (the screen's elements, the caret, a
+    // typed character, a button shown) in one go; the input decides when.
+    if (event->type() == QEvent::UpdateRequest && !input_.may_paint(*this)) return true;
+    return QWidget::event(event);
+}
+
+void ScreenWindow::paint_held() {
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
 void ScreenWindow::paintEvent(QPaintEvent* event) {
+    input_.before_paint();
     QPainter painter(this);
-    const auto& background = screen_.design().background;
-    painter.fillRect(event->rect(),
-                     background ? to_qcolor(*background) : palette().color(QPalette::Window));
-    ElementPainter(painter, pictures_, screen_.runtime().pictures(), devicePixelRatioF())
-        .paint_screen(screen_, event->rect());
+    const auto& design_background = screen_.design().background;
+    QColor background =
+        design_background ? to_qcolor(*design_background) : palette().color(QPalette::Window);
+    ElementPainter elements(painter, pictures_, screen_.runtime().pictures(), devicePixelRatioF());
+    // One rectangle of the changed area at a time. Under a plain rectangular clip Qt copies a
+    // picture straight in; under a clip of several rectangles it cuts every picture into lines
+    // and hands them to worker threads, which costs more than the drawing itself.
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        painter.fillRect(area, background);
+        elements.paint_screen(screen_, area);
+    }
+    if (on_painted) on_painted();
 }
 
 core::Element* ScreenWindow::clickable_at(QPoint point) const {

@@ -35,6 +35,9 @@ public:
     // Whether the screen changed anything since the last sync and flush.
     bool has_pending_changes() const;
 
+    // Paints now what Qt held back when the input said not yet.
+    void paint_held();
+
     // Types a character into the box's edit, as a held key's repeat does.
     void type_into(const core::TextBox& box, char typed);
 
@@ -43,8 +46,11 @@ public:
 
     // The user closed the window.
     std::function<void()> on_close;
+    // The window painted (some of) the screen.
+    std::function<void()> on_painted;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/core/runtime.h"
 #include "shell/core/scheduler.h"
 
 namespace {
@@ -137,6 +138,55 @@ TEST(Scheduler, NextDueAndTheQuietTimersTheLiveGameSleepsThrough) {
     EXPECT_EQ(scheduler.next_eventful_due(), 800);
     changes.bump();  // input changed something
     EXPECT_EQ(scheduler.next_eventful_due(), 402);
+}
+
+TEST(Scheduler, AStateSeenBeforeKeepsWhatItsQuietTimersDid) {
+    core::ChangeCounter changes;
+    core::Scheduler scheduler(changes);
+    core::Variable frame(changes);
+    Timer check("check", 1, true, 0);  // reads the frame and changes nothing
+    Timer sway("sway", 400, true, 1);  // flips between two frames, as an idle fighter does
+    int seen = 0;
+    check.on_tick = [&] { seen = frame; };
+    sway.on_tick = [&] { frame = frame == 0 ? 1 : 0; };
+    scheduler.adopt(check);
+    scheduler.adopt(sway);
+
+    scheduler.run_until(10);
+    EXPECT_EQ(scheduler.next_eventful_due(), 400);
+    scheduler.run_until(400);  // a frame not seen before: the check may act
+    EXPECT_EQ(scheduler.next_eventful_due(), 401);
+    scheduler.run_until(401);
+    EXPECT_EQ(scheduler.next_eventful_due(), 800);
+    scheduler.run_until(800);  // back to the first frame, whose quiet check is remembered
+    EXPECT_EQ(scheduler.next_eventful_due(), 1200);
+    scheduler.run_until(1200);
+    EXPECT_EQ(scheduler.next_eventful_due(), 1600);
+    EXPECT_EQ(scheduler.ticks_run(), 1203u) << "every tick still runs";
+    EXPECT_EQ(seen, 0);  // at 1200 the check ran before the sway
+}
+
+TEST(Scheduler, TextNoTickReadsLeavesTheQuietTimersQuiet) {
+    core::Runtime runtime;
+    core::Screen screen(runtime, "Screen", {.caption = "", .outer = {1500, 1500}, .background = std::nullopt});
+    core::TextBox& box = screen.add<core::TextBox>("Box", core::Rect{0, 0, 150, 150});
+    Timer& check = screen.add_timer("check", 1, true, 0);
+    bool read_text = false;
+    std::size_t length = 0;
+    check.on_tick = [&] {
+        if (read_text) length = box.text().size();
+    };
+    screen.show();
+    core::Scheduler& scheduler = runtime.scheduler();
+
+    scheduler.run_until(5);
+    box.set_text("typed");  // typing changes the game, but nothing any tick has read
+    EXPECT_EQ(scheduler.next_eventful_due(), std::nullopt);
+    read_text = true;  // from now on a tick reads the text...
+    scheduler.run_until(6);
+    EXPECT_EQ(length, 5u);
+    box.set_text("typed more");  // ...so a change of text may matter to it
+    EXPECT_EQ(scheduler.next_eventful_due(), 7);
 }
 
 TEST(Scheduler, NothingDueWhenEveryTimerIsOff) {

@@ -1,0 +1,126 @@
+// How long the windows take to paint: one full repaint of the battle screen (the sky, the
+// ground, both fighters, the bars, the buttons and the key box), the repaint of an idle sway
+// (only the two fighters' areas), and one full repaint of the select screen. Everything is
+// drawn offscreen by the game's own windows into an image the size of the window, pictures
+// already drawn once, as on every paint after the first.
+//
+// The scale is Qt's: run as it is for 1x, with QT_SCALE_FACTOR=2 for a high-density screen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QRegion>
+#include <memory>
+#include <string>
+
+#include "shell/program.h"
+#include "shell/qt/input.h"
+#include "shell/qt/pixels.h"
+#include "shell/qt/screen_window.h"
+
+namespace {
+
+// The windows take no input here.
+class NoInput : public frontend::Input {
+public:
+    frontend::KeyVerdict key_down(core::TextBox&, const core::KeyEvent&,
+                                  frontend::KeyOrigin) override {
+        return frontend::KeyVerdict::PassOn;
+    }
+    void key_up(int) override {}
+    void keys_lost() override {}
+    void deliver(const std::function<void()>& action) override { action(); }
+};
+
+struct Stage {
+    shell::Program program;
+    frontend::PictureCache pictures;
+    NoInput input;
+    std::unique_ptr<frontend::ScreenWindow> battle;
+    std::unique_ptr<frontend::ScreenWindow> select;
+
+    Stage() {
+        battle = std::make_unique<frontend::ScreenWindow>(program.battle, pictures, input);
+        select = std::make_unique<frontend::ScreenWindow>(program.select, pictures, input);
+        program.select.show();  // as after "Back": the captions of a fresh visit
+        for (auto* window : {battle.get(), select.get()}) {
+            window->sync_controls();
+            window->game_screen().take_damage();
+        }
+    }
+};
+
+Stage* g_stage = nullptr;  // made after the application and gone before it
+
+Stage& stage() {
+    return *g_stage;
+}
+
+// An image like the window's backing store: opaque, at the screen's pixel density.
+QImage canvas_for(const QWidget& window) {
+    qreal dpr = window.devicePixelRatioF();
+    QImage image(window.size() * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+void repaint(benchmark::State& state, frontend::ScreenWindow& window, const QRegion& area) {
+    QImage canvas = canvas_for(window);
+    window.render(&canvas, QPoint(), area);  // the first paint draws the pictures
+    for (auto _ : state) {
+        window.render(&canvas, QPoint(), area);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+
+void battle_full_repaint(benchmark::State& state) {
+    frontend::ScreenWindow& window = *stage().battle;
+    repaint(state, window, QRegion(window.rect()));
+}
+
+void battle_sway_repaint(benchmark::State& state) {
+    // What an idle sway repaints: both fighters' areas, as the window asks Qt for them.
+    auto& b = stage().program.battle;
+    QRegion area;
+    for (const core::Image* fighter : {&b.Player1, &b.Player2})
+        area += frontend::covering_pixels(fighter->paint_bounds()).adjusted(-1, -1, 1, 1);
+    repaint(state, *stage().battle, area);
+}
+
+void key_box_repaint(benchmark::State& state) {
+    // What a typed key repaints: the key box, holding a few seconds' worth of typing.
+    auto& b = stage().program.battle;
+    b.KeyDownText.set_text(std::string(200, 'k'));
+    stage().battle->sync_controls();
+    QWidget* edit = stage().battle->widget_for(b.KeyDownText);
+    repaint(state, *stage().battle, QRegion(edit->geometry()));
+    b.KeyDownText.set_text("");
+    stage().battle->sync_controls();
+}
+
+void select_full_repaint(benchmark::State& state) {
+    frontend::ScreenWindow& window = *stage().select;
+    repaint(state, window, QRegion(window.rect()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    auto stage_for_run = std::make_unique<Stage>();
+    g_stage = stage_for_run.get();
+
+    std::string scale = std::to_string(qRound(stage().battle->devicePixelRatioF())) + "x";
+    for (auto [name, run] : {std::pair{"battle_full_repaint", &battle_full_repaint},
+                             std::pair{"battle_sway_repaint", &battle_sway_repaint},
+                             std::pair{"key_box_repaint", &key_box_repaint},
+                             std::pair{"select_full_repaint", &select_full_repaint}})
+        benchmark::RegisterBenchmark((std::string(name) + "/" + scale).c_str(), run)
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_stage = nullptr;
+    return 0;
+}

@@ -1,0 +1,80 @@
+# Shared by the measuring scripts: a private X server, the game started in it, and the
+# figures read from /proc. Source it; do not run it.
+#   GAME     the game's executable (default: the release build)
+#   DISPLAY  taken as it is when MEASURE_OWN_X=0, else a fresh Xvfb is started
+
+GAME=${GAME:-build/release/shell/qt/brawlbo2}
+CLOCK_TICKS=$(getconf CLK_TCK)
+xvfb_pid=""
+game_pid=""
+game_log=$(mktemp)
+
+cleanup() {
+    if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    rm -f "$game_log"
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM
+
+# Starts Xvfb on the first free display number from 90 on, 60 Hz like a usual desktop.
+start_x() {
+    [[ ${MEASURE_OWN_X:-1} == 0 ]] && return
+    local n=90
+    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 200); do
+        xdpyinfo >/dev/null 2>&1 && return
+        sleep 0.01
+    done
+    echo "Xvfb did not come up on $DISPLAY" >&2
+    exit 1
+}
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# Whether the battle window (or any game window) is mapped and viewable.
+window_shown() { xdotool search --onlyvisible --name '^Brawlbo 2$' >/dev/null 2>&1; }
+
+# Starts the game (extra environment may be given as NAME=VALUE arguments) and waits until
+# its window is on screen.
+start_game() {
+    env "$@" "$GAME" 2>"$game_log" &
+    game_pid=$!
+    for _ in $(seq 2000); do
+        window_shown && return
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.005
+    done
+    echo "the game's window did not appear; it said:" >&2
+    cat "$game_log" >&2
+    exit 1
+}
+
+stop_game() {
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+}
+
+# User plus system time of the whole process (all threads), in milliseconds.
+cpu_ms() {
+    local stat
+    # The command name may hold blanks; count from the end of "(name)" instead.
+    stat=($(sed 's/^.*) //' "/proc/$1/stat"))
+    echo $(( (stat[11] + stat[12]) * 1000 / CLOCK_TICKS ))
+}
+
+# Peak resident set size so far, in kB.
+peak_rss_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+
+# The game's share of one core over `seconds` of wall time, in percent with two decimals.
+cpu_percent_over() {
+    local seconds=$1 before after t0 t1
+    before=$(cpu_ms "$game_pid"); t0=$(now_ms)
+    sleep "$seconds"
+    after=$(cpu_ms "$game_pid"); t1=$(now_ms)
+    awk -v c=$((after - before)) -v w=$((t1 - t0)) 'BEGIN { printf "%.2f\n", 100 * c / w }'
+}
