@@ -14,6 +14,8 @@ inline constexpr int kRightLimit = 9800;
 inline constexpr int kPlayer1StartLeft = 3000;
 inline constexpr int kPlayer2StartLeft = 7000;
 inline constexpr int kFighterTop = 5100;
+// Where the battle screen's Command3 button puts player 1: across the stage.
+inline constexpr int kCommand3Left = 9000;
 
 // Walking: two ticks of 100 twips, 75 ms apart; a forward walk keeps a gap to the opponent.
 inline constexpr int kWalkTickMs = 75;

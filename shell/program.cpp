@@ -5,6 +5,7 @@
 #include "combat/health_bars.h"
 #include "combat/hurt.h"
 #include "fighters/fight_setup.h"
+#include "fighters/rules.h"
 #include "movement/blocking.h"
 #include "movement/facing.h"
 #include "movement/idle.h"
@@ -60,7 +61,7 @@ void wire_screen_flow(Program& program) {
         select.hide();
     };
     // Moves player 1 across the stage and nothing else; the facing checks turn both fighters.
-    battle.Command3.on_click = [&battle] { battle.Player1.set_left(9000); };
+    battle.Command3.on_click = [&battle] { battle.Player1.set_left(kCommand3Left); };
 }
 
 }  // namespace
