@@ -16,7 +16,7 @@ build: deps
 	@cmake --build --preset $(PRESET)
 
 play: build
-	@$(BUILD)/shell/qt/brawlbo2
+	@$(BUILD)/bin/brawlbo2
 
 test: build
 	@ctest --preset $(PRESET)

@@ -46,8 +46,8 @@ void hit(BattleForm& b, PlayerNo attacker, Attack attack) {
 
 void AttackTick(BattleForm& b, PlayerNo attacker, Attack attack) {
     Side& a = b.side(attacker);
-    core::Timer& timer = a.attack_timer(attack);
-    const core::ImageArray& sheet = b.own_sheet(attacker);
+    runtime::Timer& timer = a.attack_timer(attack);
+    const runtime::ImageArray& sheet = b.own_sheet(attacker);
     const FacingFrames& frames = b.frames(attacker);
     const FrameList& sequence = frames.attack(attack);
 

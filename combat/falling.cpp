@@ -52,7 +52,7 @@ void StartFall(BattleForm& b, PlayerNo player) {
 void FallTick(BattleForm& b, PlayerNo player) {
     Side& me = b.side(player);
     Facing facing = b.facing(player);
-    const core::ImageArray& sheet = b.own_sheet(player);
+    const runtime::ImageArray& sheet = b.own_sheet(player);
     const FacingFrames& frames = b.frames(player);
 
     // The sequence as shown: First, Fall 1 .. Fall 5, then the Stand frame.

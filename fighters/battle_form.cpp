@@ -10,9 +10,9 @@ namespace fighters {
 
 namespace {
 
-using core::Colour;
-using core::Rect;
-using core::Shape;
+using runtime::Colour;
+using runtime::Rect;
+using runtime::Shape;
 
 constexpr Colour kBrown = Colour::from_bgr(0x004080);
 constexpr Colour kGreen = Colour::from_bgr(0x00FF00);
@@ -28,25 +28,25 @@ Shape::Look outline_only() { return {.fill = std::nullopt}; }
 
 }  // namespace
 
-BattleForm::BattleForm(core::Runtime& runtime, Module1& module_values)
-    : core::Screen(runtime, "BattleForm", {.caption = "Brawlbo 2", .outer = {10875, 8595}, .background = kCyan}),
+BattleForm::BattleForm(runtime::Runtime& runtime, Module1& module_values)
+    : runtime::Screen(runtime, "BattleForm", {.caption = "Brawlbo 2", .outer = {10875, 8595}, .background = kCyan}),
       module(module_values),
       GroundBox(add<Shape>("GroundBox", Rect{0, 6600, 12000, 1995},
                            Shape::Look{.fill = kBrown, .border = kBrown, .border_px = 1})),
-      GroundLine(add<core::Line>("GroundLine", Rect{0, 6600, 19000, 0}, kGreen, 5)),
+      GroundLine(add<runtime::Line>("GroundLine", Rect{0, 6600, 19000, 0}, kGreen, 5)),
       Shape2(add<Shape>("Shape2", kPlayer2Bar, outline_only())),
       Shape1(add<Shape>("Shape1", kPlayer1Bar, outline_only())),
-      Player2(add<core::Image>("Player2", Rect{kPlayer2StartLeft, kFighterTop, kFighterSize, kFighterSize})),
-      Player1(add<core::Image>("Player1", Rect{kPlayer1StartLeft, kFighterTop, kFighterSize, kFighterSize})),
+      Player2(add<runtime::Image>("Player2", Rect{kPlayer2StartLeft, kFighterTop, kFighterSize, kFighterSize})),
+      Player1(add<runtime::Image>("Player1", Rect{kPlayer1StartLeft, kFighterTop, kFighterSize, kFighterSize})),
       Player1Health(add<Shape>("Player1Health", kPlayer1Bar, opaque(kLightRed))),
       Player2Health(add<Shape>("Player2Health", kPlayer2Bar, opaque(kLightRed))),
       Player1HealthBar(add<Shape>("Player1HealthBar", kPlayer1Bar, opaque(kGreen))),
       Player2HealthBar(add<Shape>("Player2HealthBar", kPlayer2Bar, opaque(kGreen))),
-      KeyDownText(add<core::TextBox>("KeyDownText", Rect{4560, 7080, 1575, 1095})),
-      Command1(add<core::Button>("Command1", Rect{6000, 1320, 615, 375}, "Back")),
-      Command3(add<core::Button>("Command3", Rect{4560, 1080, 1335, 615}, "Command3")),
-      button1(add<core::Button>("button1", Rect{4200, 1680, 975, 435}, "Command2")),
-      button2(add<core::Button>("button2", Rect{5520, 1680, 975, 435}, "Command2")),
+      KeyDownText(add<runtime::TextBox>("KeyDownText", Rect{4560, 7080, 1575, 1095})),
+      Command1(add<runtime::Button>("Command1", Rect{6000, 1320, 615, 375}, "Back")),
+      Command3(add<runtime::Button>("Command3", Rect{4560, 1080, 1335, 615}, "Command3")),
+      button1(add<runtime::Button>("button1", Rect{4200, 1680, 975, 435}, "Command2")),
+      button2(add<runtime::Button>("button2", Rect{5520, 1680, 975, 435}, "Command2")),
       P1Direction(runtime.changes()), P2Direction(runtime.changes()),
       P1Stand(runtime.changes()), P2Stand(runtime.changes()),
       P1HealthInt(runtime.changes()), P2HealthInt(runtime.changes()),
@@ -59,11 +59,11 @@ BattleForm::BattleForm(core::Runtime& runtime, Module1& module_values)
 }
 
 bool BattleForm::build_sheets_and_timers() {
-    core::PictureBook& book = runtime().pictures();
+    runtime::PictureBook& book = runtime().pictures();
     for (Character c : kAllCharacters) {
         const CharacterInfo& ci = info(c);
         int group = book.add_group(ci.sheet, ci.frame_count);
-        std::vector<core::Picture> pictures;
+        std::vector<runtime::Picture> pictures;
         for (int i = 0; i < ci.frame_count; ++i) {
             pictures.push_back(book.picture(group, i));
             standing_.resize(pictures.back().handle + 1);
@@ -76,18 +76,18 @@ bool BattleForm::build_sheets_and_timers() {
     return true;
 }
 
-core::Timer& BattleForm::timer_named(std::string_view name) const {
-    core::Timer* t = timer(name);
+runtime::Timer& BattleForm::timer_named(std::string_view name) const {
+    runtime::Timer* t = timer(name);
     if (!t) throw std::logic_error("no timer " + std::string(name));
     return *t;
 }
 
 Side BattleForm::make_side(PlayerNo p) {
     bool one = p == PlayerNo::One;
-    auto t = [&](std::string_view p1_name, std::string_view p2_name) -> core::Timer& {
+    auto t = [&](std::string_view p1_name, std::string_view p2_name) -> runtime::Timer& {
         return timer_named(one ? p1_name : p2_name);
     };
-    std::array<core::Timer*, kCharacterCount> idle{};
+    std::array<runtime::Timer*, kCharacterCount> idle{};
     for (Character c : kAllCharacters)
         idle[std::size_t(c)] = &timer_named(std::string(info(c).name) + (one ? "Hobble" : "Hobble2"));
     return Side{

@@ -9,43 +9,43 @@
 #include <vector>
 
 #include "fighters/roster.h"
-#include "shell/core/runtime.h"
+#include "runtime/runtime.h"
 
 namespace fighters {
 
 // The program-wide selection values (the module of the original program, apart from both
 // screens): each player's character index, 0 (Man) at start.
 struct Module1 {
-    explicit Module1(core::ChangeCounter& changes) : P1Character(changes, 0), P2Character(changes, 0) {}
-    core::Variable P1Character;
-    core::Variable P2Character;
+    explicit Module1(runtime::ChangeCounter& changes) : P1Character(changes, 0), P2Character(changes, 0) {}
+    runtime::Variable P1Character;
+    runtime::Variable P2Character;
 };
 
 // Everything that belongs to one player, so a rule that exists for both players is written
 // once and given the player.
 struct Side {
     PlayerNo player;
-    core::Image& fighter;
-    core::Variable& character;
-    core::Variable& direction;
-    core::Variable& stand;
-    core::Variable& health;
-    core::Variable& block;
-    core::Variable& fall;
-    core::Timer& walk_left;
-    core::Timer& walk_right;
-    core::Timer& punch;
-    core::Timer& kick;
-    core::Timer& block_timer;
-    core::Timer& high_hurt;
-    core::Timer& low_hurt;
-    core::Timer& fall_timer;
-    std::array<core::Timer*, kCharacterCount> idle;  // Man, Girl, Rox, It, Slime
-    core::Button& indicator;
-    core::Shape& health_bar;
-    core::Shape& trailing_bar;
+    runtime::Image& fighter;
+    runtime::Variable& character;
+    runtime::Variable& direction;
+    runtime::Variable& stand;
+    runtime::Variable& health;
+    runtime::Variable& block;
+    runtime::Variable& fall;
+    runtime::Timer& walk_left;
+    runtime::Timer& walk_right;
+    runtime::Timer& punch;
+    runtime::Timer& kick;
+    runtime::Timer& block_timer;
+    runtime::Timer& high_hurt;
+    runtime::Timer& low_hurt;
+    runtime::Timer& fall_timer;
+    std::array<runtime::Timer*, kCharacterCount> idle;  // Man, Girl, Rox, It, Slime
+    runtime::Button& indicator;
+    runtime::Shape& health_bar;
+    runtime::Shape& trailing_bar;
 
-    core::Timer& attack_timer(Attack a) const { return a == Attack::Punch ? punch : kick; }
+    runtime::Timer& attack_timer(Attack a) const { return a == Attack::Punch ? punch : kick; }
 };
 
 // The players' direction values differ: player 1 writes 0 for facing right and 1 for facing
@@ -62,41 +62,41 @@ constexpr int direction_value(PlayerNo player, Facing facing) {
 constexpr Facing opposite(Facing f) { return f == Facing::Right ? Facing::Left : Facing::Right; }
 constexpr PlayerNo other(PlayerNo p) { return p == PlayerNo::One ? PlayerNo::Two : PlayerNo::One; }
 
-class BattleForm : public core::Screen {
+class BattleForm : public runtime::Screen {
 public:
-    BattleForm(core::Runtime& runtime, Module1& module);
+    BattleForm(runtime::Runtime& runtime, Module1& module);
 
     Module1& module;
 
     // Elements, in drawing order (back to front); the buttons and text box lie over all.
-    core::Shape& GroundBox;
-    core::Line& GroundLine;
-    core::Shape& Shape2;
-    core::Shape& Shape1;
-    core::Image& Player2;
-    core::Image& Player1;
-    core::Shape& Player1Health;
-    core::Shape& Player2Health;
-    core::Shape& Player1HealthBar;
-    core::Shape& Player2HealthBar;
-    core::TextBox& KeyDownText;
-    core::Button& Command1;
-    core::Button& Command3;
-    core::Button& button1;
-    core::Button& button2;
+    runtime::Shape& GroundBox;
+    runtime::Line& GroundLine;
+    runtime::Shape& Shape2;
+    runtime::Shape& Shape1;
+    runtime::Image& Player2;
+    runtime::Image& Player1;
+    runtime::Shape& Player1Health;
+    runtime::Shape& Player2Health;
+    runtime::Shape& Player1HealthBar;
+    runtime::Shape& Player2HealthBar;
+    runtime::TextBox& KeyDownText;
+    runtime::Button& Command1;
+    runtime::Button& Command3;
+    runtime::Button& button1;
+    runtime::Button& button2;
 
     // The fighter variables, 16-bit, flags -1 for true and 0 for false.
-    core::Variable P1Direction, P2Direction;
-    core::Variable P1Stand, P2Stand;
-    core::Variable P1HealthInt, P2HealthInt;
-    core::Variable P1BlockBool, P2BlockBool;
-    core::Variable P1LowBlock, P2LowBlock;
-    core::Variable P1FallBool, P2FallBool;
+    runtime::Variable P1Direction, P2Direction;
+    runtime::Variable P1Stand, P2Stand;
+    runtime::Variable P1HealthInt, P2HealthInt;
+    runtime::Variable P1BlockBool, P2BlockBool;
+    runtime::Variable P1LowBlock, P2LowBlock;
+    runtime::Variable P1FallBool, P2FallBool;
 
     // The picture sheet of a character (ManImages .. SlimeImages); never drawn.
-    const core::ImageArray& sheet(Character c) const { return *sheets_[std::size_t(c)]; }
+    const runtime::ImageArray& sheet(Character c) const { return *sheets_[std::size_t(c)]; }
     // The timer of the one list, by name.
-    core::Timer& timer_named(std::string_view name) const;
+    runtime::Timer& timer_named(std::string_view name) const;
 
     Side& side(PlayerNo p) { return sides_[std::size_t(p)]; }
     Side& opponent(PlayerNo p) { return sides_[std::size_t(other(p))]; }
@@ -104,10 +104,10 @@ public:
     // The player's chosen character, read afresh from the selection values.
     Character character(PlayerNo p) { return Character(side(p).character.value()); }
     const FacingFrames& frames(PlayerNo p) { return info(character(p)).facing(facing(p)); }
-    const core::ImageArray& own_sheet(PlayerNo p) { return sheet(character(p)); }
+    const runtime::ImageArray& own_sheet(PlayerNo p) { return sheet(character(p)); }
 
     // True while the picture is one of the standing frames (Stand and Sway) of any sheet.
-    bool is_standing_picture(core::Picture p) const {
+    bool is_standing_picture(runtime::Picture p) const {
         return p.handle < standing_.size() && standing_[p.handle];
     }
 
@@ -115,7 +115,7 @@ private:
     bool build_sheets_and_timers();
     Side make_side(PlayerNo p);
 
-    std::array<const core::ImageArray*, kCharacterCount> sheets_{};
+    std::array<const runtime::ImageArray*, kCharacterCount> sheets_{};
     std::vector<bool> standing_;  // by picture handle
     bool built_ = build_sheets_and_timers();  // before the sides, which refer to the timers
     std::array<Side, 2> sides_;
@@ -123,10 +123,10 @@ private:
 
 // Frame identity: a fighter shows frame `index` of `sheet` iff it shows that sheet image's
 // picture.
-inline bool ShowsFrame(const core::Image& fighter, const core::ImageArray& sheet, int index) {
+inline bool ShowsFrame(const runtime::Image& fighter, const runtime::ImageArray& sheet, int index) {
     return fighter.picture() == sheet.picture(index);
 }
-inline void ShowFrame(core::Image& fighter, const core::ImageArray& sheet, int index) {
+inline void ShowFrame(runtime::Image& fighter, const runtime::ImageArray& sheet, int index) {
     fighter.set_picture(sheet.picture(index));
 }
 

@@ -5,8 +5,8 @@ namespace movement {
 using namespace fighters;
 
 void IdleTick(BattleForm& b, PlayerNo player, Character c) {
-    core::Image& fighter = b.side(player).fighter;
-    const core::ImageArray& sheet = b.sheet(c);
+    runtime::Image& fighter = b.side(player).fighter;
+    const runtime::ImageArray& sheet = b.sheet(c);
     for (Facing facing : kBothFacings) {
         const FacingFrames& frames = info(c).facing(facing);
         auto turn_on_from = [&](int frame) {
@@ -21,11 +21,11 @@ void IdleTick(BattleForm& b, PlayerNo player, Character c) {
 }
 
 void SuspendIdle(BattleForm& b, PlayerNo player) {
-    for (core::Timer* t : b.side(player).idle) t->set_enabled(false);
+    for (runtime::Timer* t : b.side(player).idle) t->set_enabled(false);
 }
 
 void ResumeIdle(BattleForm& b, PlayerNo player) {
-    for (core::Timer* t : b.side(player).idle) t->set_enabled(true);
+    for (runtime::Timer* t : b.side(player).idle) t->set_enabled(true);
 }
 
 }  // namespace movement

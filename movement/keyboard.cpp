@@ -4,7 +4,7 @@
 
 #include "movement/blocking.h"
 #include "movement/idle.h"
-#include "shell/core/keys.h"
+#include "runtime/keys.h"
 
 namespace movement {
 
@@ -22,7 +22,7 @@ struct Binding {
 
 // clang-format off
 constexpr std::array<Binding, 10> kBindings = {{
-    {core::key::Left, PlayerNo::One, Action::WalkLeft},  {core::key::Right, PlayerNo::One, Action::WalkRight},
+    {runtime::key::Left, PlayerNo::One, Action::WalkLeft},  {runtime::key::Right, PlayerNo::One, Action::WalkRight},
     {'I', PlayerNo::One, Action::Punch}, {'K', PlayerNo::One, Action::Kick}, {'O', PlayerNo::One, Action::Block},
     {'A', PlayerNo::Two, Action::WalkLeft}, {'D', PlayerNo::Two, Action::WalkRight},
     {'T', PlayerNo::Two, Action::Punch}, {'G', PlayerNo::Two, Action::Kick}, {'Y', PlayerNo::Two, Action::Block},

@@ -24,8 +24,8 @@ bool may_step(BattleForm& b, PlayerNo player, Way way) {
 
 void WalkTick(BattleForm& b, PlayerNo player, Way way) {
     Side& me = b.side(player);
-    core::Timer& timer = way == Way::Left ? me.walk_left : me.walk_right;
-    const core::ImageArray& sheet = b.own_sheet(player);
+    runtime::Timer& timer = way == Way::Left ? me.walk_left : me.walk_right;
+    const runtime::ImageArray& sheet = b.own_sheet(player);
     const FacingFrames& frames = b.frames(player);
     int step = way == Way::Left ? -kWalkStep : kWalkStep;
 

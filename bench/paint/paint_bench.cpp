@@ -13,17 +13,17 @@
 #include <memory>
 #include <string>
 
-#include "shell/program.h"
-#include "shell/qt/input.h"
-#include "shell/qt/pixels.h"
-#include "shell/qt/screen_window.h"
+#include "screens/program.h"
+#include "frontend/qt/input.h"
+#include "frontend/qt/pixels.h"
+#include "frontend/qt/screen_window.h"
 
 namespace {
 
 // The windows take no input here.
 class NoInput : public frontend::Input {
 public:
-    frontend::KeyVerdict key_down(core::TextBox&, const core::KeyEvent&,
+    frontend::KeyVerdict key_down(runtime::TextBox&, const runtime::KeyEvent&,
                                   frontend::KeyOrigin) override {
         return frontend::KeyVerdict::PassOn;
     }
@@ -33,7 +33,7 @@ public:
 };
 
 struct Stage {
-    shell::Program program;
+    screens::Program program;
     frontend::PictureCache pictures;
     NoInput input;
     std::unique_ptr<frontend::ScreenWindow> battle;
@@ -82,7 +82,7 @@ void battle_sway_repaint(benchmark::State& state) {
     // What an idle sway repaints: both fighters' areas, as the window asks Qt for them.
     auto& b = stage().program.battle;
     QRegion area;
-    for (const core::Image* fighter : {&b.Player1, &b.Player2})
+    for (const runtime::Image* fighter : {&b.Player1, &b.Player2})
         area += frontend::covering_pixels(fighter->paint_bounds()).adjusted(-1, -1, 1, 1);
     repaint(state, *stage().battle, area);
 }

@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "shell/program.h"
+#include "screens/program.h"
 
 namespace {
 
-constexpr core::Ms kSimulatedMs = 60'000;  // one simulated minute per iteration
+constexpr runtime::Ms kSimulatedMs = 60'000;  // one simulated minute per iteration
 
 void report(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(
@@ -19,7 +19,7 @@ void report(benchmark::State& state) {
 void IdleFight(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto program = std::make_unique<shell::Program>();
+        auto program = std::make_unique<screens::Program>();
         state.ResumeTiming();
         program->run_until(kSimulatedMs);
         benchmark::DoNotOptimize(program->battle.P1Stand.value());
@@ -33,13 +33,13 @@ void BusyFight(benchmark::State& state) {
     constexpr std::array<int, 10> kKeys = {37, 39, 'I', 'K', 'O', 'A', 'D', 'T', 'G', 'Y'};
     for (auto _ : state) {
         state.PauseTiming();
-        auto program = std::make_unique<shell::Program>();
+        auto program = std::make_unique<screens::Program>();
         state.ResumeTiming();
         unsigned k = 0;
-        for (core::Ms t = 50; t < kSimulatedMs; t += 50) {
+        for (runtime::Ms t = 50; t < kSimulatedMs; t += 50) {
             program->run_until(t);
             int code = kKeys[(k++ * 7) % kKeys.size()];
-            program->battle.press_key({code, false, core::typed_character(code, false)});
+            program->battle.press_key({code, false, runtime::typed_character(code, false)});
         }
         program->run_until(kSimulatedMs);
         benchmark::DoNotOptimize(program->battle.P1HealthInt.value());

@@ -1,5 +1,5 @@
 // Qt's keys turned into the codes and characters the game's key-down handler reads.
-#include "shell/qt/key_codes.h"
+#include "frontend/qt/key_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The live game on a clock the test moves: input lands at the moment it arrives, held keys
 // repeat each on their own, the focus follows the game, an idle fight lets the process
 // sleep, and closing either window ends the program.
-#include "shell/qt/live_driver.h"
+#include "frontend/qt/live_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/program.h"
+#include "screens/program.h"
 
 namespace {
 
@@ -22,11 +22,11 @@ using fighters::Character;
 
 class HandMovedClock : public frontend::Clock {
 public:
-    core::Ms now() const override { return now_; }
-    void set(core::Ms t) { now_ = t; }
+    runtime::Ms now() const override { return now_; }
+    void set(runtime::Ms t) { now_ = t; }
 
 private:
-    core::Ms now_ = 0;
+    runtime::Ms now_ = 0;
 };
 
 class LiveGame : public testing::Test {
@@ -38,7 +38,7 @@ protected:
 
     // Lets the driver sleep and wake as it planned up to `t`, then brings it to `t`, as the
     // wall clock and the wake-up timer would.
-    void run_to(core::Ms t) {
+    void run_to(runtime::Ms t) {
         while (auto wake = driver.planned_wake()) {
             if (*wake > t) break;
             clock.set(std::max(*wake, clock.now()));
@@ -61,12 +61,12 @@ protected:
 
     frontend::ScreenWindow& battle_window() { return driver.window_of(program.battle); }
     QLineEdit& key_box() { return *battle_window().edit_for(program.battle.KeyDownText); }
-    QPushButton& button(const core::Button& b) {
+    QPushButton& button(const runtime::Button& b) {
         return *static_cast<QPushButton*>(driver.window_of(b.screen()).widget_for(b));
     }
     bool timer_on(const char* name) { return program.battle.timer_named(name).enabled(); }
 
-    shell::Program program;
+    screens::Program program;
     HandMovedClock clock;
     frontend::LiveDriver driver{program, clock,
                                 frontend::RepeatTiming{.delay_ms = 500, .per_second = 30}};
@@ -82,7 +82,7 @@ TEST_F(LiveGame, InputIsHandedOnAtTheMomentItArrives) {
     EXPECT_TRUE(timer_on("P1Kick"));
 
     // Man's kick shows its first frame one interval (300 ms) after the key, to the millisecond.
-    const core::ImageArray& man = program.battle.sheet(Character::Man);
+    const runtime::ImageArray& man = program.battle.sheet(Character::Man);
     run_to(436);
     EXPECT_FALSE(program.battle.Player1.picture() == man.picture(10));
     run_to(437);
@@ -107,7 +107,7 @@ TEST_F(LiveGame, TwoHeldKeysBothKeepActing) {
     run_to(300);
     press(Qt::Key_A, "a");  // player 2 walks left; from now on the keyboard repeats only A
     int player1_at_800 = 0, player2_at_800 = 0;
-    for (core::Ms t = 800; t <= 1400; t += 33) {
+    for (runtime::Ms t = 800; t <= 1400; t += 33) {
         run_to(t);
         if (t == 800) player1_at_800 = b.Player1.left(), player2_at_800 = b.Player2.left();
         send_key(key_box(), QEvent::KeyRelease, Qt::Key_A, "a",
@@ -194,9 +194,9 @@ TEST_F(LiveGame, AnIdleFightWakesOnlyAFewTimesASecond) {
     run_to(1000);
     std::uint64_t wakes_before = driver.wake_count(),
                   ticks_before = program.runtime.scheduler().ticks_run();
-    core::Picture shown = b.Player1.picture();
+    runtime::Picture shown = b.Player1.picture();
     int frame_changes = 0;
-    for (core::Ms t = 1100; t <= 11000; t += 100) {
+    for (runtime::Ms t = 1100; t <= 11000; t += 100) {
         run_to(t);
         if (!(b.Player1.picture() == shown)) ++frame_changes, shown = b.Player1.picture();
     }

@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "shell/program.h"
-#include "shell/qt/shot_studio.h"
+#include "screens/program.h"
+#include "frontend/qt/shot_studio.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct Sample {
 };
 
 TEST(Shot, TheBattleScreenAtTimeZero) {
-    shell::Program program;
+    screens::Program program;
     frontend::ShotStudio studio;
     QTemporaryDir dir;
     QString path = dir.filePath("battle.png");
@@ -39,7 +39,7 @@ TEST(Shot, TheBattleScreenAtTimeZero) {
 }
 
 TEST(Shot, AnUnwritablePathIsReported) {
-    shell::Program program;
+    screens::Program program;
     frontend::ShotStudio studio;
     auto error = studio.shoot(program, "/nonexistent-folder/battle.png");
     ASSERT_TRUE(error.has_value());

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "tests/reliability/play/random_play.h"
+#include "frontend/random_play/random_play.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "fighters/battle_timers.h"
-#include "shell/program.h"
+#include "screens/program.h"
 
 namespace {
 
 using fighters::Character;
 
 TEST(StartUp, OpensOnTheBattleScreenWithAFreshFight) {
-    shell::Program program;
+    screens::Program program;
     auto& b = program.battle;
     EXPECT_EQ(program.shown_screen(), &b);
     EXPECT_FALSE(program.select.loaded());  // loaded on first use only
@@ -20,7 +20,7 @@ TEST(StartUp, OpensOnTheBattleScreenWithAFreshFight) {
     EXPECT_EQ(b.Player2.picture(), b.sheet(Character::Man).picture(1));
     EXPECT_EQ(b.P1Direction, 0);
     EXPECT_EQ(b.P2Direction, 1);  // put right by the facing check
-    for (core::Shape* bar : {&b.Player1HealthBar, &b.Player2HealthBar, &b.Player1Health, &b.Player2Health})
+    for (runtime::Shape* bar : {&b.Player1HealthBar, &b.Player2HealthBar, &b.Player1Health, &b.Player2Health})
         EXPECT_EQ(bar->width(), 5000) << bar->name();
     EXPECT_EQ(b.timer_named("P1Punch").interval(), 150);
     EXPECT_EQ(b.timer_named("P2Punch").interval(), 200);
@@ -31,9 +31,9 @@ TEST(StartUp, OpensOnTheBattleScreenWithAFreshFight) {
 }
 
 TEST(StartUp, EveryTimerOfTheListHasItsIntervalAndSwitch) {
-    shell::Program program;
+    screens::Program program;
     for (const auto& entry : fighters::kBattleTimers) {
-        core::Timer& t = program.battle.timer_named(entry.name);
+        runtime::Timer& t = program.battle.timer_named(entry.name);
         EXPECT_EQ(t.enabled(), entry.enabled_at_load) << entry.name;
         if (entry.interval_ms) {
             EXPECT_EQ(t.interval(), entry.interval_ms) << entry.name;
@@ -45,7 +45,7 @@ TEST(StartUp, EveryTimerOfTheListHasItsIntervalAndSwitch) {
 // A new fight with other characters: their Stand frames and their attack intervals at once,
 // while an action of the last fight runs on by its own timer.
 TEST(FightSetup, TakesTheChosenCharactersAndLeavesRunningTimersAlone) {
-    shell::Program program;
+    screens::Program program;
     auto& b = program.battle;
     program.run_until(100);
     b.KeyDownText.on_key_down({'K', false, 'k'});  // player 1 kicks; the timer runs on
@@ -65,7 +65,7 @@ TEST(FightSetup, TakesTheChosenCharactersAndLeavesRunningTimersAlone) {
 }
 
 TEST(Command3, MovesPlayerOneAndKeepsTheFocusSoGameKeysAreDead) {
-    shell::Program program;
+    screens::Program program;
     auto& b = program.battle;
     program.run_until(30);
     b.click(b.Command3);
@@ -81,9 +81,9 @@ TEST(Command3, MovesPlayerOneAndKeepsTheFocusSoGameKeysAreDead) {
 }
 
 TEST(Focus, TabLeavesTheKeyBoxAndAHiddenFocusedButtonPassesItOn) {
-    shell::Program program;
+    screens::Program program;
     auto& b = program.battle;
-    b.press_key({core::key::Tab, false, 0});
+    b.press_key({runtime::key::Tab, false, 0});
     EXPECT_EQ(b.focus(), &b.Command1);
     b.set_focus(&b.Command3);
     b.Command3.set_visible(false);

@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "shell/scenario/runner.h"
-#include "shell/scenario/script.h"
+#include "frontend/scenario/runner.h"
+#include "frontend/scenario/script.h"
 
 namespace {
 

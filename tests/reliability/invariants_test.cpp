@@ -12,17 +12,17 @@
 #include <sstream>
 #include <utility>
 
-#include "shell/scenario/script.h"
-#include "tests/reliability/play/random_play.h"
+#include "frontend/scenario/script.h"
+#include "frontend/random_play/random_play.h"
 
 namespace {
 
-using core::Ms;
+using runtime::Ms;
 using reliability::Event;
 using reliability::EventKind;
 using reliability::Rule;
 using reliability::Tampering;
-using Change = std::function<void(shell::Program&)>;
+using Change = std::function<void(screens::Program&)>;
 
 Event key(Ms time, std::string_view name) {
     return {time, EventKind::Key, name};
@@ -37,8 +37,8 @@ Event settle(Ms time) {
 // Makes `change` at the end of millisecond `time` (after every other tick of the battle
 // screen: testtimer is its last timer and runs every millisecond).
 Change at(Ms time, Change change) {
-    return [=](shell::Program& p) {
-        core::Timer& last = p.battle.timer_named("testtimer");
+    return [=](screens::Program& p) {
+        runtime::Timer& last = p.battle.timer_named("testtimer");
         last.on_tick = [&p, time, change, inner = last.on_tick] {
             inner();
             if (p.runtime.now() == time) change(p);
@@ -47,16 +47,16 @@ Change at(Ms time, Change change) {
 }
 
 Change both(Change first, Change second) {
-    return [=](shell::Program& p) {
+    return [=](screens::Program& p) {
         first(p);
         second(p);
     };
 }
 
 // Replaces what a timer does when it ticks.
-Change on_tick(std::string_view timer, std::function<void(shell::Program&)> handler) {
-    return [=](shell::Program& p) {
-        core::Timer& t =
+Change on_tick(std::string_view timer, std::function<void(screens::Program&)> handler) {
+    return [=](screens::Program& p) {
+        runtime::Timer& t =
             timer == "ReadyCheckTimer" ? p.select.ReadyCheckTimer : p.battle.timer_named(timer);
         t.on_tick = [&p, handler] { handler(p); };
     };
@@ -64,7 +64,7 @@ Change on_tick(std::string_view timer, std::function<void(shell::Program&)> hand
 
 // Player 1 stands where player 2's punch reaches it.
 Change within_reach() {
-    return [](shell::Program& p) { p.battle.Player1.set_left(6300); };
+    return [](screens::Program& p) { p.battle.Player1.set_left(6300); };
 }
 
 struct PlantedFault {
@@ -94,60 +94,60 @@ TEST_P(PlantedFaults, AreCaughtByTheirRuleAtTheirTime) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(EveryRule, PlantedFaults, testing::Values(
     PlantedFault{"a flag set to 1",
-        at(100, [](shell::Program& p) { p.battle.P1LowBlock = 1; }), {settle(6000)}, Rule::FlagValue, 100},
+        at(100, [](screens::Program& p) { p.battle.P1LowBlock = 1; }), {settle(6000)}, Rule::FlagValue, 100},
     PlantedFault{"a ready flag set to 1",
-        at(100, [](shell::Program& p) { p.select.P2Ready = 1; }), {settle(6000)}, Rule::FlagValue, 100},
+        at(100, [](screens::Program& p) { p.select.P2Ready = 1; }), {settle(6000)}, Rule::FlagValue, 100},
     PlantedFault{"a direction of 2",
-        at(100, [](shell::Program& p) { p.battle.P2Direction = 2; }), {settle(6000)}, Rule::DirectionValue, 100},
+        at(100, [](screens::Program& p) { p.battle.P2Direction = 2; }), {settle(6000)}, Rule::DirectionValue, 100},
     PlantedFault{"health off the steps of 50",
-        at(100, [](shell::Program& p) { p.battle.P1HealthInt = 4990; }), {settle(6000)}, Rule::HealthValue, 100},
+        at(100, [](screens::Program& p) { p.battle.P1HealthInt = 4990; }), {settle(6000)}, Rule::HealthValue, 100},
     PlantedFault{"health below -150",
-        at(100, [](shell::Program& p) { p.battle.P2HealthInt = -200; }), {settle(6000)}, Rule::HealthValue, 100},
+        at(100, [](screens::Program& p) { p.battle.P2HealthInt = -200; }), {settle(6000)}, Rule::HealthValue, 100},
     PlantedFault{"a green bar moved with no health lost",
-        at(100, [](shell::Program& p) { p.battle.Player1HealthBar.set_width(4000); }), {settle(6000)}, Rule::GreenBar, 100},
+        at(100, [](screens::Program& p) { p.battle.Player1HealthBar.set_width(4000); }), {settle(6000)}, Rule::GreenBar, 100},
     PlantedFault{"a green bar that stops following the health",
-        both(on_tick("HealthBarUpdater", [](shell::Program&) {}),
-             at(100, [](shell::Program& p) { p.battle.P2HealthInt = 4800; })),
+        both(on_tick("HealthBarUpdater", [](screens::Program&) {}),
+             at(100, [](screens::Program& p) { p.battle.P2HealthInt = 4800; })),
         {settle(6000)}, Rule::GreenBar, 110},
     PlantedFault{"a trailing bar off the steps of 50",
-        at(100, [](shell::Program& p) { p.battle.Player2Health.set_width(4975); }), {settle(6000)}, Rule::TrailingBarValue, 100},
+        at(100, [](screens::Program& p) { p.battle.Player2Health.set_width(4975); }), {settle(6000)}, Rule::TrailingBarValue, 100},
     PlantedFault{"a trailing bar narrower than the green bar",
-        at(100, [](shell::Program& p) { p.battle.Player1Health.set_width(4000); }), {settle(6000)}, Rule::TrailingBarBehind, 100},
+        at(100, [](screens::Program& p) { p.battle.Player1Health.set_width(4000); }), {settle(6000)}, Rule::TrailingBarBehind, 100},
     PlantedFault{"a trailing bar that grows back",
-        both(at(100, [](shell::Program& p) { p.battle.P1HealthInt = 4800; }),
-             at(300, [](shell::Program& p) { p.battle.Player1Health.set_width(4900); })),
+        both(at(100, [](screens::Program& p) { p.battle.P1HealthInt = 4800; }),
+             at(300, [](screens::Program& p) { p.battle.Player1Health.set_width(4900); })),
         {settle(6000)}, Rule::TrailingBarGrows, 300},
     PlantedFault{"a fighter showing a portrait",
-        at(100, [](shell::Program& p) { p.battle.Player1.set_picture(p.select.player1_portraits[0]->picture()); }),
+        at(100, [](screens::Program& p) { p.battle.Player1.set_picture(p.select.player1_portraits[0]->picture()); }),
         {settle(6000)}, Rule::FighterFrame, 100},
     PlantedFault{"a standing check that always says standing",
-        on_tick("Player2StandCheck", [](shell::Program& p) { p.battle.P2Stand = -1; }),
+        on_tick("Player2StandCheck", [](screens::Program& p) { p.battle.P2Stand = -1; }),
         {key(100, "Y"), settle(6000)}, Rule::StandingFlag, 101},
     PlantedFault{"a fighter beyond the stage",
-        at(100, [](shell::Program& p) { p.battle.Player2.set_left(10400); }), {settle(6000)}, Rule::Position, 100},
+        at(100, [](screens::Program& p) { p.battle.Player2.set_left(10400); }), {settle(6000)}, Rule::Position, 100},
     PlantedFault{"a fighter off the ground",
-        at(100, [](shell::Program& p) { p.battle.Player1.set_top(5000); }), {settle(6000)}, Rule::Position, 100},
+        at(100, [](screens::Program& p) { p.battle.Player1.set_top(5000); }), {settle(6000)}, Rule::Position, 100},
     PlantedFault{"a walk at another pace",
-        at(100, [](shell::Program& p) { p.battle.timer_named("P1WalkLeft").set_interval(80); }), {settle(6000)},
+        at(100, [](screens::Program& p) { p.battle.timer_named("P1WalkLeft").set_interval(80); }), {settle(6000)},
         Rule::TimerInterval, 100},
     PlantedFault{"a punch at another character's pace",
-        at(100, [](shell::Program& p) { p.battle.timer_named("P1Punch").set_interval(50); }), {settle(6000)},
+        at(100, [](screens::Program& p) { p.battle.timer_named("P1Punch").set_interval(50); }), {settle(6000)},
         Rule::TimerInterval, 100},
     PlantedFault{"a facing check switched off",
-        at(100, [](shell::Program& p) { p.battle.timer_named("Player1DirectionCheck").set_enabled(false); }),
+        at(100, [](screens::Program& p) { p.battle.timer_named("Player1DirectionCheck").set_enabled(false); }),
         {settle(6000)}, Rule::ChecksRunning, 100},
     PlantedFault{"a hurt that never gives way to the Stand frame",
-        both(within_reach(), on_tick("P1HighHurt", [](shell::Program& p) {
+        both(within_reach(), on_tick("P1HighHurt", [](screens::Program& p) {
             p.battle.timer_named("P1HighHurt").set_enabled(false); })),
         {key(10, "T"), settle(6000)}, Rule::StandsAgain, 6000},
     PlantedFault{"a walk that never ends",
-        on_tick("P1WalkLeft", [](shell::Program&) {}), {key(10, "Left"), settle(5100)}, Rule::ActionsEnded, 5100},
+        on_tick("P1WalkLeft", [](screens::Program&) {}), {key(10, "Left"), settle(5100)}, Rule::ActionsEnded, 5100},
     PlantedFault{"a trailing bar that never drains",
-        both(within_reach(), on_tick("HealthBarUpdater", [](shell::Program& p) {
+        both(within_reach(), on_tick("HealthBarUpdater", [](screens::Program& p) {
             p.battle.Player1HealthBar.set_width(std::max<int>(p.battle.P1HealthInt, 0)); })),
         {key(10, "T"), settle(6000)}, Rule::BarsCaughtUp, 6000},
     PlantedFault{"a ready check that never runs",
-        on_tick("ReadyCheckTimer", [](shell::Program&) {}),
+        on_tick("ReadyCheckTimer", [](screens::Program&) {}),
         {click(10, "Command1"), click(50, "ManImage"), click(80, "GirlImage2"), settle(5100)},
         Rule::DoneFollowsPicks, 5100}),
     [](const testing::TestParamInfo<PlantedFault>& info) {
@@ -172,7 +172,7 @@ TEST(Watch, FindsNothingWrongWithAGameLeftAlone) {
 
 TEST(Watch, JudgesSettlingOnlyAfterAFullQuietSpell) {
     // The hurt would never end, but 4999 ms after the last key the game need not have settled.
-    Change never_recovers = both(within_reach(), on_tick("P1HighHurt", [](shell::Program& p) {
+    Change never_recovers = both(within_reach(), on_tick("P1HighHurt", [](screens::Program& p) {
                                      p.battle.timer_named("P1HighHurt").set_enabled(false);
                                  }));
     reliability::PlayResult result = reliability::play(
@@ -183,7 +183,7 @@ TEST(Watch, JudgesSettlingOnlyAfterAFullQuietSpell) {
 // The timers due in one millisecond run in the order of the timer list alone: the facing
 // checks and then the standing checks come last, after the idle timers, as if nobody had
 // given them precedence. The watch's own look at the standing flags moves with them.
-void list_order_ties(shell::Program& p) {
+void list_order_ties(screens::Program& p) {
     struct Late {
         std::array<std::function<void()>, 2> facing, standing;
         std::array<bool, 2> facing_due{};
@@ -191,15 +191,15 @@ void list_order_ties(shell::Program& p) {
     auto late = std::make_shared<Late>();
     fighters::BattleForm& b = p.battle;
     for (std::size_t i = 0; i < 2; ++i) {
-        core::Timer& facing =
+        runtime::Timer& facing =
             b.timer_named(i == 0 ? "Player1DirectionCheck" : "Player2DirectionCheck");
-        core::Timer& standing = b.timer_named(i == 0 ? "Player1StandCheck" : "Player2StandCheck");
+        runtime::Timer& standing = b.timer_named(i == 0 ? "Player1StandCheck" : "Player2StandCheck");
         late->facing[i] = std::move(facing.on_tick);
         late->standing[i] = std::move(standing.on_tick);
         facing.on_tick = [late, i] { late->facing_due[i] = true; };
         standing.on_tick = [] {};
     }
-    core::Timer& last = b.timer_named("testtimer");
+    runtime::Timer& last = b.timer_named("testtimer");
     last.on_tick = [late, inner = std::move(last.on_tick)] {
         for (std::size_t i = 0; i < 2; ++i)
             if (std::exchange(late->facing_due[i], false)) late->facing[i]();
@@ -229,7 +229,7 @@ TEST(TieOrder, WithTheListOrderAloneRandomPlayLeavesAFighterStuck) {
         {.heading = found.message, .until = found.fault.time, .expect_final_state = false});
     std::istringstream in(script.str());
     std::ostringstream report_of_replay;
-    shell::Program program;
+    screens::Program program;
     scenario::Outcome outcome = scenario::run_script_on(program, in, "stuck.scn", report_of_replay);
     EXPECT_FALSE(outcome.malformed) << report_of_replay.str();
     EXPECT_EQ(outcome.failed, 0) << report_of_replay.str();

@@ -1,7 +1,7 @@
 // Random play itself: a few simulated minutes per seed break no rule; the same seed plays
 // the same game; the play presses every key and clicks everything a person can, the way a
 // person does; and it reaches the states worth reaching.
-#include "tests/reliability/play/random_play.h"
+#include "frontend/random_play/random_play.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <set>
 #include <string>
 
-#include "shell/core/keys.h"
+#include "runtime/keys.h"
 
 namespace {
 
-using core::Ms;
+using runtime::Ms;
 using reliability::Event;
 using reliability::EventKind;
 using reliability::Pace;
@@ -105,9 +105,9 @@ TEST(Generator, PressesEveryKeyAndClicksEverything) {
 }
 
 TEST(Generator, WritesOnlyNamesTheScriptsKnow) {
-    shell::Program program;
+    screens::Program program;
     for (std::string_view name : reliability::names::all_keys())
-        EXPECT_TRUE(core::parse_key(name)) << name;
+        EXPECT_TRUE(runtime::parse_key(name)) << name;
     for (std::string_view name : reliability::names::all_clicks())
         EXPECT_TRUE(program.battle.element(name) || program.select.element(name)) << name;
 }

@@ -5,10 +5,10 @@
 
 #include <sstream>
 
-#include "shell/scenario/names.h"
-#include "shell/scenario/script.h"
-#include "tests/reliability/play/random_play.h"
-#include "tests/reliability/play/state_hash.h"
+#include "frontend/scenario/names.h"
+#include "frontend/scenario/script.h"
+#include "frontend/random_play/random_play.h"
+#include "frontend/random_play/state_hash.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Replayed {
 };
 
 Replayed replay(const std::string& script) {
-    shell::Program program;
+    screens::Program program;
     std::istringstream in(script);
     std::ostringstream report;
     Replayed r;
@@ -52,7 +52,7 @@ TEST_P(WrittenSession, ReplaysInTheScenarioRunnerToTheSameState) {
     Replayed replayed = replay(script);
     EXPECT_FALSE(replayed.outcome.malformed) << replayed.report;
     EXPECT_EQ(replayed.outcome.failed, 0) << replayed.report;
-    shell::Program fresh;
+    screens::Program fresh;
     EXPECT_GE(replayed.outcome.passed,
               int(scenario::Names(fresh).dump().size()));  // every name at the end
     EXPECT_EQ(replayed.state_hash, played.state_hash);

@@ -3,7 +3,7 @@
 #   GAME     the game's executable (default: the release build)
 #   DISPLAY  taken as it is when MEASURE_OWN_X=0, else a fresh Xvfb is started
 
-GAME=${GAME:-build/release/shell/qt/brawlbo2}
+GAME=${GAME:-build/release/bin/brawlbo2}
 CLOCK_TICKS=$(getconf CLK_TCK)
 xvfb_pid=""
 game_pid=""

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/reliability/play/random_play.h"
-#include "tests/reliability/play/state_hash.h"
+#include "frontend/random_play/random_play.h"
+#include "frontend/random_play/state_hash.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
         } else if (flag == "--session-minutes") {
             double minutes = 0;
             if (!parse_number(value, minutes) || minutes <= 0) return std::nullopt;
-            args.run.session_ms = core::Ms(minutes * 60'000);
+            args.run.session_ms = runtime::Ms(minutes * 60'000);
         } else if (flag == "--write-scenario") {
             args.scenario_file = std::string(value);
         } else if (flag == "--from-fuzz-input") {
@@ -66,7 +66,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
         }
     }
     // A short run is one short session.
-    args.run.session_ms = std::min(args.run.session_ms, core::Ms(args.run.hours * 3'600'000.0));
+    args.run.session_ms = std::min(args.run.session_ms, runtime::Ms(args.run.hours * 3'600'000.0));
     return args;
 }
 

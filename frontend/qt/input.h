@@ -1,0 +1,44 @@
+// Input on its way from the windows to the game. The live driver brings the game's clock up
+// to the moment the input arrived before it hands the input on.
+#pragma once
+
+#include <functional>
+
+#include "runtime/screen.h"
+
+namespace frontend {
+
+class ScreenWindow;
+
+enum class KeyOrigin { Press, KeyboardRepeat };
+enum class KeyVerdict { PassOn, Swallow };  // whether the edit box still types the key
+
+class Input {
+public:
+    virtual ~Input() = default;
+
+    // A key pressed in the text box's edit. Says whether the edit should still type it.
+    virtual KeyVerdict key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
+                                KeyOrigin origin) = 0;
+    virtual void key_up(int code) = 0;
+    // The box lost the focus: releases of held keys will not reach it.
+    virtual void keys_lost() = 0;
+    // Anything else (a click, a focus change, an edit of the text) as one action on the game.
+    virtual void deliver(const std::function<void()>& action) = 0;
+    // A window is about to paint, maybe for reasons of its own (uncovered, a caret blink):
+    // the game may catch up with the clock first, so that it shows the present moment.
+    virtual void before_paint() {}
+    // The window wants to paint what changed. The input may say not yet: it then asks the
+    // window again with window.paint_held(), at most one display refresh later.
+    virtual bool may_paint(ScreenWindow&) { return true; }
+};
+
+// The key-down event of a text box as the desktop fires it: only while the box has the
+// focus. Returns whether the box still has the focus afterwards, so the key may type.
+inline bool fire_key_down(runtime::TextBox& box, const runtime::KeyEvent& key) {
+    if (box.screen().focus() != &box) return false;
+    if (box.on_key_down) box.on_key_down(key);
+    return box.screen().focus() == &box;
+}
+
+}  // namespace frontend

@@ -1,0 +1,59 @@
+// A keyboard repeats only the key pressed last: when player 2 presses a key while player 1
+// holds a walk key, player 1's repeats stop and the fighter stops walking. The game must not
+// inherit that, so the front end repeats every held game key itself, each on its own clock,
+// and drops the keyboard's own repeats of those keys.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "runtime/element.h"
+#include "runtime/timer.h"
+
+namespace frontend {
+
+struct RepeatTiming {
+    runtime::Ms delay_ms = 500;  // from the press to the first repeat
+    double per_second = 30;   // repeats a second after that
+};
+
+class KeyRepeater {
+public:
+    explicit KeyRepeater(RepeatTiming timing) : timing_(timing) {}
+
+    // The ten keys of the two players: Left, Right, I, K, O and A, D, T, G, Y.
+    static bool is_game_key(int code);
+
+    // A real press (not a repeat) of a game key into `box` at `now`.
+    void press(runtime::TextBox& box, const runtime::KeyEvent& key, runtime::Ms now);
+    // The real release of a key.
+    void release(int code);
+    // No releases will come (the keys' box lost the focus): forget every held key.
+    void release_all() { held_.clear(); }
+
+    bool holding(int code) const;
+    std::optional<runtime::Ms> next_due() const;
+
+    struct Repeat {
+        runtime::TextBox* box;
+        runtime::KeyEvent key;
+    };
+    // The repeats due at `t` in the order the keys were pressed; each key moves on to its
+    // next repeat.
+    std::vector<Repeat> take_due(runtime::Ms t);
+
+private:
+    struct Held {
+        runtime::TextBox* box;
+        runtime::KeyEvent key;
+        runtime::Ms pressed_at;
+        int repeats = 0;  // repeats made so far
+        runtime::Ms due = 0;
+    };
+    runtime::Ms due_of(const Held& held) const;
+
+    RepeatTiming timing_;
+    std::vector<Held> held_;  // in the order pressed
+};
+
+}  // namespace frontend

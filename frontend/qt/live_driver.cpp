@@ -1,0 +1,291 @@
+#include "frontend/qt/live_driver.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyleHints>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "frontend/qt/scoped_flag.h"
+
+namespace frontend {
+
+RepeatTiming LiveDriver::desktop_repeat_timing() {
+    RepeatTiming timing;  // 500 ms and 30 a second where the desktop does not say
+    if (auto* hints = QGuiApplication::styleHints(); hints && hints->keyboardAutoRepeatRate() > 0)
+        timing.per_second = hints->keyboardAutoRepeatRate();
+    return timing;
+}
+
+LiveDriver::LiveDriver(screens::Program& program, const Clock& clock, RepeatTiming repeat_timing)
+    : program_(program), clock_(clock), repeater_(repeat_timing) {
+    // Only the shown screen gets its window now; the select screen's comes with "Back".
+    for (runtime::Screen* screen : program.runtime.screens()) {
+        if (screen->visible())
+            open_window(*screen);
+        else
+            screen->set_observer(this);
+    }
+    if (QScreen* desktop = QGuiApplication::primaryScreen(); desktop && desktop->refreshRate() >= 1)
+        refresh_ms_ = 1000.0 / desktop->refreshRate();
+    alarm_.setSingleShot(true);
+    alarm_.setTimerType(Qt::PreciseTimer);
+    connect(&alarm_, &QTimer::timeout, this, [this] { wake(); });
+
+    desktop_flash_ms_ = QApplication::cursorFlashTime();
+    caret_rest_.setSingleShot(true);
+    caret_rest_.setTimerType(Qt::CoarseTimer);
+    connect(&caret_rest_, &QTimer::timeout, this, [this] { rest_caret(); });
+
+    if (QByteArray path = qgetenv("BRAWLBO2_CLOCK_LOG"); !path.isEmpty())
+        start_clock_log(path.constData());
+}
+
+LiveDriver::~LiveDriver() {
+    alarm_.stop();
+    if (caret_resting_) QApplication::setCursorFlashTime(desktop_flash_ms_);
+    for (runtime::Screen* screen : program_.runtime.screens()) {
+        if (!std::any_of(windows_.begin(), windows_.end(),
+                         [screen](const auto& w) { return &w->game_screen() == screen; }))
+            screen->set_observer(nullptr);
+    }
+}
+
+void LiveDriver::start() {
+    for (auto& window : windows_) window->follow_visibility();
+    caret_rest_.start(kCaretRestMs);
+    wake();
+}
+
+ScreenWindow& LiveDriver::window_of(const runtime::Screen& screen) {
+    for (const auto& window : windows_)
+        if (&window->game_screen() == &screen) return *window;
+    for (runtime::Screen* candidate : program_.runtime.screens())
+        if (candidate == &screen) return open_window(*candidate);
+    throw std::logic_error("no window for screen " + screen.name());
+}
+
+ScreenWindow& LiveDriver::open_window(runtime::Screen& screen) {
+    // The window takes the screen's news from here on.
+    windows_.push_back(std::make_unique<ScreenWindow>(screen, pictures_, *this));
+    ScreenWindow& window = *windows_.back();
+    window.on_close = [this] { window_closed(); };
+    window.on_painted = [this] { painted(); };
+    return window;
+}
+
+void LiveDriver::visibility_changed(runtime::Screen& screen) {
+    if (screen.visible()) open_window(screen).follow_visibility();
+}
+
+void LiveDriver::wake() {
+    ++wakes_;
+    {
+        ScopedFlag delivering(delivering_);
+        catch_up();
+    }
+    present();
+    plan_sleep();
+}
+
+void LiveDriver::catch_up() {
+    // Every tick due by now runs, none skipped; a held key's repeats come in between at
+    // their own moments, after the ticks of their millisecond.
+    runtime::Ms now = clock_.now();
+    while (auto due = repeater_.next_due()) {
+        if (*due > now) break;
+        program_.run_until(*due);
+        for (const KeyRepeater::Repeat& r : repeater_.take_due(*due)) repeat(r);
+    }
+    program_.run_until(now);
+}
+
+void LiveDriver::repeat(const KeyRepeater::Repeat& r) {
+    ScreenWindow& window = window_of(r.box->screen());
+    window.sync_controls();  // the edit must show the box's text before it types into it
+    if (fire_key_down(*r.box, r.key) && r.key.typed) window.type_into(*r.box, r.key.typed);
+}
+
+void LiveDriver::deliver(const std::function<void()>& action) {
+    if (delivering_) {
+        action();
+        return;
+    }
+    {
+        ScopedFlag delivering(delivering_);
+        catch_up();
+        for (auto& window : windows_) window->sync_controls();
+        action();
+        for (auto& window : windows_) window->sync_controls();
+    }
+    present();
+    plan_sleep();
+}
+
+void LiveDriver::before_paint() {
+    // Inside a catch-up or an input the game is on its way; a paint it asks for (Refresh)
+    // shows it as it is.
+    if (delivering_) return;
+    {
+        ScopedFlag delivering(delivering_);
+        catch_up();
+    }
+    // What the catch-up changed outside the area being painted is shown at the next wake.
+    if (std::any_of(windows_.begin(), windows_.end(),
+                    [](const auto& w) { return w->has_pending_changes(); })) {
+        planned_wake_ = clock_.now();
+        alarm_.start(0);
+    }
+}
+
+KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& key, KeyOrigin origin) {
+    wake_caret();
+    bool game_key = KeyRepeater::is_game_key(key.code);
+    // The keyboard repeats only the key pressed last; the driver repeats every held game key.
+    if (game_key && origin == KeyOrigin::KeyboardRepeat) return KeyVerdict::Swallow;
+    bool types = false;
+    deliver([&] {
+        if (game_key && box.screen().focus() == &box)
+            repeater_.press(box, key, program_.runtime.now());
+        types = fire_key_down(box, key);
+    });
+    return types ? KeyVerdict::PassOn : KeyVerdict::Swallow;
+}
+
+void LiveDriver::key_up(int code) {
+    if (!repeater_.holding(code)) return;
+    deliver([this, code] { repeater_.release(code); });
+}
+
+void LiveDriver::keys_lost() {
+    if (!repeater_.next_due()) return;
+    deliver([this] { repeater_.release_all(); });
+}
+
+void LiveDriver::present() {
+    // The windows learn of every change at once; Qt paints them at the next paint slot.
+    for (auto& window : windows_) {
+        if (!window->has_pending_changes()) continue;
+        window->sync_controls();
+        window->flush_damage();
+    }
+    release_held_paints();
+}
+
+bool LiveDriver::may_paint(ScreenWindow& window) {
+    runtime::Ms now = clock_.now();
+    if (now >= next_paint_slot()) {
+        last_paint_ = now;
+        return true;
+    }
+    // Painted less than one display refresh ago: this paint waits for the next slot, and
+    // whatever else changes until then goes with it.
+    if (std::find(held_paints_.begin(), held_paints_.end(), &window) == held_paints_.end())
+        held_paints_.push_back(&window);
+    if (!delivering_) plan_sleep();
+    return false;
+}
+
+void LiveDriver::release_held_paints() {
+    if (held_paints_.empty() || clock_.now() < next_paint_slot()) return;
+    for (ScreenWindow* window : std::exchange(held_paints_, {})) window->paint_held();
+}
+
+runtime::Ms LiveDriver::next_paint_slot() const {
+    return last_paint_ ? *last_paint_ + runtime::Ms(std::ceil(refresh_ms_)) : 0;
+}
+
+void LiveDriver::plan_sleep() {
+    std::optional<runtime::Ms> next = program_.runtime.scheduler().next_eventful_due();
+    auto take_earlier = [&next](std::optional<runtime::Ms> t) {
+        if (t && (!next || *t < *next)) next = t;
+    };
+    take_earlier(repeater_.next_due());
+    if (!held_paints_.empty()) take_earlier(next_paint_slot());
+    // Nothing can show before the next paint anyway, so ticks due sooner wait for it and run
+    // together (in their own order, at their own virtual times). Input still wakes at once.
+    if (next) next = std::max(*next, next_paint_slot());
+    // Setting the alarm again for the same moment would only cost another timer.
+    if (next == planned_wake_ && alarm_.isActive()) return;
+    planned_wake_ = next;
+    if (!next) {
+        alarm_.stop();
+        return;
+    }
+    runtime::Ms delay = std::clamp<runtime::Ms>(*next - clock_.now(), 0, INT_MAX);
+    alarm_.start(int(delay));
+}
+
+void LiveDriver::painted() {
+    if (!painted_once_) {
+        painted_once_ = true;
+        if (on_first_paint) on_first_paint();
+    }
+    if (!clock_log_) return;
+    std::fprintf(clock_log_->file, "%lld %lld %llu %llu\n", static_cast<long long>(clock_.now()),
+                 static_cast<long long>(program_.runtime.now()),
+                 static_cast<unsigned long long>(clock_log_->stand_check_ticks),
+                 static_cast<unsigned long long>(wakes_));
+}
+
+void LiveDriver::start_clock_log(const char* path) {
+    std::FILE* file = std::fopen(path, "w");
+    if (!file) {
+        std::fprintf(stderr, "brawlbo2: cannot write the clock log %s\n", path);
+        return;
+    }
+    std::setvbuf(file, nullptr, _IOLBF, 0);  // whole lines, also when the game is killed
+    std::fprintf(file,
+                 "# refresh_ms %.3f\n# wall_ms game_ms stand_check_ticks wakes, at each paint\n",
+                 refresh_ms_);
+    clock_log_ = std::make_unique<ClockLog>();
+    clock_log_->file = file;
+    runtime::Timer& stand_check = program_.battle.timer_named("Player1StandCheck");
+    stand_check.on_tick = [count = &clock_log_->stand_check_ticks,
+                           tick = std::move(stand_check.on_tick)] {
+        ++*count;
+        if (tick) tick();
+    };
+}
+
+LiveDriver::ClockLog::~ClockLog() {
+    if (file) std::fclose(file);
+}
+
+void LiveDriver::rest_caret() {
+    // The alarm is set once, not at every key: it looks when the last key came. A coarse
+    // timer may ring a little early; half a second early is near enough.
+    runtime::Ms quiet_for = clock_.now() - last_key_;
+    if (quiet_for + kCaretRestSlackMs < kCaretRestMs) {
+        caret_rest_.start(int(kCaretRestMs - quiet_for));
+        return;
+    }
+    if (caret_resting_ || desktop_flash_ms_ <= 0) return;
+    caret_resting_ = true;
+    QApplication::setCursorFlashTime(0);  // a steady caret
+}
+
+void LiveDriver::wake_caret() {
+    last_key_ = clock_.now();
+    if (std::exchange(caret_resting_, false)) {
+        QApplication::setCursorFlashTime(desktop_flash_ms_);
+        caret_rest_.start(kCaretRestMs);
+    }
+}
+
+void LiveDriver::window_closed() {
+    // Closing either window ends the program; the other window goes with it.
+    alarm_.stop();
+    for (auto& window : windows_) window->hide();
+    if (on_quit)
+        on_quit();
+    else
+        QCoreApplication::quit();
+}
+
+}  // namespace frontend

@@ -1,0 +1,121 @@
+// The live game: the windows of both screens on the wall clock. The game runs on its own
+// virtual clock, whose millisecond is the wall clock's millisecond since start. The driver
+// never busy-waits: it sleeps until the next tick that may change something (or the next
+// repeat of a held key, or the next paint), or until input arrives; then it runs every tick
+// due by now in exact virtual order, hands input on at the moment it arrived, and repaints
+// only what changed, at most once per display refresh. A window is made when its screen is
+// first shown.
+//
+// With BRAWLBO2_CLOCK_LOG=FILE in the environment the driver writes one line to FILE for
+// every paint of a game window: the wall clock and the game's clock at that paint, how often
+// Player1StandCheck (a 1 ms timer) has ticked, and how often the driver has woken. Without
+// it, nothing is counted or written.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "screens/program.h"
+#include "frontend/qt/clock.h"
+#include "frontend/qt/input.h"
+#include "frontend/qt/key_repeater.h"
+#include "frontend/qt/picture_cache.h"
+#include "frontend/qt/screen_window.h"
+
+namespace frontend {
+
+class LiveDriver : public QObject, public Input, private runtime::ScreenObserver {
+public:
+    LiveDriver(screens::Program& program, const Clock& clock,
+               RepeatTiming repeat_timing = desktop_repeat_timing());
+    ~LiveDriver() override;
+    LiveDriver(const LiveDriver&) = delete;
+    LiveDriver& operator=(const LiveDriver&) = delete;
+
+    // The repeat delay and rate the desktop asks for, where it says.
+    static RepeatTiming desktop_repeat_timing();
+
+    // Opens the window of the shown screen and plans the first wake-up.
+    void start();
+
+    // Brings the game up to the clock, shows what changed and plans the next wake-up. The
+    // wake-up timer calls it; tests call it after moving their clock.
+    void wake();
+    // When the driver means to wake next, on the game's clock; nothing while only input can
+    // change anything.
+    std::optional<runtime::Ms> planned_wake() const { return planned_wake_; }
+    std::uint64_t wake_count() const { return wakes_; }
+
+    // The screen's window, made now if its screen has never been shown.
+    ScreenWindow& window_of(const runtime::Screen& screen);
+    // The windows made so far.
+    const std::vector<std::unique_ptr<ScreenWindow>>& windows() const { return windows_; }
+
+    // Closing either window ends the program; by default the Qt event loop quits.
+    std::function<void()> on_quit;
+    // After the first paint of the first window, when the window is on screen.
+    std::function<void()> on_first_paint;
+
+    // Input from the windows.
+    KeyVerdict key_down(runtime::TextBox& box, const runtime::KeyEvent& key, KeyOrigin origin) override;
+    void key_up(int code) override;
+    void keys_lost() override;
+    void deliver(const std::function<void()>& action) override;
+    void before_paint() override;
+    bool may_paint(ScreenWindow& window) override;
+
+private:
+    // Until a screen has a window, the driver listens for its first showing.
+    void visibility_changed(runtime::Screen& screen) override;
+    ScreenWindow& open_window(runtime::Screen& screen);
+    void painted();
+    void start_clock_log(const char* path);
+    void rest_caret();
+    void wake_caret();
+
+    void catch_up();
+    void repeat(const KeyRepeater::Repeat& repeat);
+    void present();
+    void release_held_paints();
+    void plan_sleep();
+    runtime::Ms next_paint_slot() const;
+    void window_closed();
+
+    screens::Program& program_;
+    const Clock& clock_;
+    KeyRepeater repeater_;
+    PictureCache pictures_;
+    std::vector<std::unique_ptr<ScreenWindow>> windows_;
+    QTimer alarm_;
+    double refresh_ms_ = 1000.0 / 60;
+    std::optional<runtime::Ms> last_paint_;
+    std::vector<ScreenWindow*> held_paints_;  // windows whose paint waits for the next slot
+    bool delivering_ = false;  // inside a catch-up or an input: nested input goes straight in
+    std::optional<runtime::Ms> planned_wake_;
+    std::uint64_t wakes_ = 0;
+    bool painted_once_ = false;
+
+    // The text box's caret stops blinking after a few seconds without a key, as on the
+    // desktop, and blinks again with the next key: a blink is a wake-up and a repaint.
+    static constexpr int kCaretRestMs = 5000;
+    static constexpr int kCaretRestSlackMs = 500;
+    QTimer caret_rest_;
+    int desktop_flash_ms_ = 0;
+    bool caret_resting_ = false;
+    runtime::Ms last_key_ = 0;
+
+    struct ClockLog {
+        std::FILE* file = nullptr;
+        std::uint64_t stand_check_ticks = 0;
+        ~ClockLog();
+    };
+    std::unique_ptr<ClockLog> clock_log_;  // only with BRAWLBO2_CLOCK_LOG
+};
+
+}  // namespace frontend

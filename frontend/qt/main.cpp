@@ -1,0 +1,41 @@
+// The game: both screens in windows on the wall clock.
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <optional>
+
+#include "assets/art.h"
+#include "screens/program.h"
+#include "frontend/qt/clock.h"
+#include "frontend/qt/display_check.h"
+#include "frontend/qt/live_driver.h"
+
+int main(int argc, char** argv) {
+    if (auto problem = frontend::why_no_window()) {
+        std::fprintf(stderr, "brawlbo2: cannot open a window: %s\n", problem->c_str());
+        return 1;
+    }
+    // Two settings of Qt's for a game that mostly sleeps and repaints small areas, unless the
+    // user chose otherwise: Qt's own event loop, which costs less per wake-up than GLib's;
+    // and plain copies of the repainted areas to the X server, where the shared-memory way
+    // makes Qt wait for the server before every paint.
+    for (const char* setting : {"QT_NO_GLIB", "QT_XCB_NO_MITSHM"})
+        if (!qEnvironmentVariableIsSet(setting)) qputenv(setting, "1");
+    std::optional<QApplication> application;
+    {
+        frontend::FatalMessagesEndQuietly guard("brawlbo2");
+        application.emplace(argc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);  // the driver quits when either window closes
+
+    screens::Program program;
+    frontend::WallClock clock;
+    frontend::LiveDriver driver(program, clock);
+    // The icon takes longer to draw than the whole battle screen, so the window opens first
+    // and gets its icon right after its first frame.
+    driver.on_first_paint = [] {
+        QTimer::singleShot(0, [] { QApplication::setWindowIcon(assets::window_icon()); });
+    };
+    driver.start();
+    return application->exec();
+}

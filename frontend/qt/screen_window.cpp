@@ -1,0 +1,347 @@
+#include "frontend/qt/screen_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOption>
+#include <algorithm>
+
+#include "frontend/qt/element_painter.h"
+#include "frontend/qt/fonts.h"
+#include "frontend/qt/key_codes.h"
+#include "frontend/qt/key_repeater.h"
+#include "frontend/qt/pixels.h"
+#include "frontend/qt/scoped_flag.h"
+
+namespace frontend {
+
+namespace {
+
+QString to_qstring(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The text box as the classic desktop drew it: a white field in a sunken frame of two
+// pixels. It is square and covers every pixel of the box, so the window need not paint what
+// lies beneath each time a key is typed or the caret blinks; and it is nine filled
+// rectangles, where the usual style strokes an antialiased rounded outline, which Qt cuts
+// into lines and hands to worker threads.
+class SunkenBoxStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_PanelLineEdit && element != PE_FrameLineEdit) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPalette& palette = option->palette;
+        QRect r = option->rect;
+        int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        if (w < 4 || h < 4) return;
+        // Outer ring: dark above and left, light below and right; inner ring: shadow and midlight.
+        painter->fillRect(x, y, w - 1, 1, palette.color(QPalette::Dark));
+        painter->fillRect(x, y + 1, 1, h - 2, palette.color(QPalette::Dark));
+        painter->fillRect(x, y + h - 1, w, 1, palette.color(QPalette::Light));
+        painter->fillRect(x + w - 1, y, 1, h - 1, palette.color(QPalette::Light));
+        painter->fillRect(x + 1, y + 1, w - 3, 1, palette.color(QPalette::Shadow));
+        painter->fillRect(x + 1, y + 2, 1, h - 4, palette.color(QPalette::Shadow));
+        painter->fillRect(x + 1, y + h - 2, w - 2, 1, palette.color(QPalette::Midlight));
+        painter->fillRect(x + w - 2, y + 1, 1, h - 3, palette.color(QPalette::Midlight));
+        if (element == PE_PanelLineEdit)
+            painter->fillRect(x + 2, y + 2, w - 4, h - 4, palette.brush(QPalette::Base));
+    }
+};
+
+}  // namespace
+
+ScreenWindow::ScreenWindow(runtime::Screen& screen, PictureCache& pictures, Input& input)
+    : screen_(screen), pictures_(pictures), input_(input) {
+    setWindowTitle(to_qstring(screen.design().caption));
+    setFixedSize(client_size(screen.design()));
+    setFont(control_font());
+    setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills the background itself
+    // Controls are made in the screen's tab order, which Qt takes as its own.
+    for (const auto& element : screen.elements())
+        if (element->is_control()) add_control(*element);
+    screen.set_observer(this);
+}
+
+ScreenWindow::~ScreenWindow() {
+    screen_.set_observer(nullptr);
+    // The controls go after this window's own parts; nothing they say may reach it then.
+    for (Control& control : controls_) {
+        control.widget->removeEventFilter(this);
+        control.widget->blockSignals(true);
+    }
+}
+
+void ScreenWindow::add_control(runtime::Element& element) {
+    QWidget* widget = nullptr;
+    if (element.kind() == runtime::ElementKind::Button) {
+        auto* button = new QPushButton(this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this,
+                [this, &element] { input_.deliver([this, &element] { screen_.click(element); }); });
+        widget = button;
+    } else {
+        auto* edit = new QLineEdit(this);
+        edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* style = new SunkenBoxStyle;
+        style->setParent(edit);
+        edit->setStyle(style);
+        edit->setAttribute(Qt::WA_OpaquePaintEvent);
+        // The box collects every typed key until the next fight, and Qt lays out its whole
+        // text again at each one. Plain letters need no shaping, and going without keeps that
+        // cheap however long the text grows.
+        QFont font = edit->font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        edit->setFont(font);
+        auto& box = static_cast<runtime::TextBox&>(element);
+        connect(edit, &QLineEdit::textChanged, this, [this, &box](const QString& text) {
+            if (following_game_) return;
+            input_.deliver([&box, typed = text.toStdString()] { box.set_text(typed); });
+        });
+        widget = edit;
+    }
+    widget->installEventFilter(this);
+    controls_.push_back({&element, widget});
+    sync_control(controls_.back());
+}
+
+void ScreenWindow::follow_visibility() {
+    ScopedFlag following(following_game_);
+    bool shown = screen_.visible();
+    if (shown == isVisible()) return;
+    if (!shown) {
+        hide();
+        return;
+    }
+    if (!placed_) place_centred();
+    sync_controls();
+    show();
+    activateWindow();
+}
+
+void ScreenWindow::place_centred() {
+    placed_ = true;
+    QScreen* desktop = QGuiApplication::primaryScreen();
+    if (!desktop) return;
+    // The outer size as the screen gives it, frame included, is what sits in the middle.
+    QRect available = desktop->availableGeometry();
+    QSize outer = outer_size(screen_.design());
+    move(available.x() + (available.width() - outer.width()) / 2,
+         available.y() + (available.height() - outer.height()) / 2);
+}
+
+void ScreenWindow::sync_controls() {
+    ScopedFlag following(following_game_);
+    for (Control& control : controls_)
+        if (control.dirty) sync_control(control);
+    if (focus_dirty_) apply_focus();
+}
+
+void ScreenWindow::sync_control(Control& control) {
+    ScopedFlag following(following_game_);
+    const runtime::Element& element = *control.element;
+    QWidget* widget = control.widget;
+    QRect geometry = pixel_rect(element.bounds());
+    if (widget->geometry() != geometry) widget->setGeometry(geometry);
+    if (widget->isEnabled() != element.enabled()) widget->setEnabled(element.enabled());
+    if (widget->isHidden() == element.visible()) widget->setHidden(!element.visible());
+    if (element.kind() == runtime::ElementKind::Button) {
+        auto* button = static_cast<QPushButton*>(widget);
+        QString caption = to_qstring(static_cast<const runtime::Button&>(element).caption());
+        if (button->text() != caption) button->setText(caption);
+    } else {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        QString text = to_qstring(static_cast<const runtime::TextBox&>(element).text());
+        if (edit->text() != text) edit->setText(text);
+    }
+    control.dirty = false;
+    // Hiding or disabling a focused widget makes Qt move the focus on its own way.
+    focus_dirty_ = true;
+}
+
+void ScreenWindow::apply_focus() {
+    ScopedFlag following(following_game_);
+    focus_dirty_ = false;
+    runtime::Element* focus = screen_.focus();
+    QWidget* target = focus ? widget_for(*focus) : nullptr;
+    if (target) {
+        if (focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* current = focusWidget()) {
+        current->clearFocus();
+    }
+}
+
+void ScreenWindow::flush_damage() {
+    std::vector<runtime::Rect> damage = screen_.take_damage();
+    if (!screen_.visible() || !isVisible()) return;
+    QRegion region;
+    for (const runtime::Rect& area : damage) region += covering_pixels(area).adjusted(-1, -1, 1, 1);
+    if (!region.isEmpty()) update(region);
+}
+
+bool ScreenWindow::has_pending_changes() const {
+    return screen_.has_damage() || focus_dirty_ ||
+           std::any_of(controls_.begin(), controls_.end(),
+                       [](const Control& c) { return c.dirty; });
+}
+
+void ScreenWindow::refresh_requested(runtime::Screen&) {
+    sync_controls();
+    screen_.take_damage();
+    if (isVisible()) repaint();
+}
+
+void ScreenWindow::element_changed(runtime::Element& element) {
+    if (!element.is_control()) return;  // the damage says what to repaint
+    for (Control& control : controls_)
+        if (control.element == &element) control.dirty = true;
+}
+
+QWidget* ScreenWindow::widget_for(const runtime::Element& element) const {
+    for (const Control& control : controls_)
+        if (control.element == &element) return control.widget;
+    return nullptr;
+}
+
+QLineEdit* ScreenWindow::edit_for(const runtime::TextBox& box) const {
+    return static_cast<QLineEdit*>(widget_for(box));
+}
+
+const ScreenWindow::Control* ScreenWindow::control_of(const QObject* widget) const {
+    for (const Control& control : controls_)
+        if (control.widget == widget) return &control;
+    return nullptr;
+}
+
+void ScreenWindow::type_into(const runtime::TextBox& box, char typed) {
+    if (QLineEdit* edit = edit_for(box)) edit->insert(QString(QChar(typed)));
+}
+
+bool ScreenWindow::event(QEvent* event) {
+    // Qt asks to paint whatever changed in the window (the screen's elements, the caret, a
+    // typed character, a button shown) in one go; the input decides when.
+    if (event->type() == QEvent::UpdateRequest && !input_.may_paint(*this)) return true;
+    return QWidget::event(event);
+}
+
+void ScreenWindow::paint_held() {
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+void ScreenWindow::paintEvent(QPaintEvent* event) {
+    input_.before_paint();
+    QPainter painter(this);
+    const auto& design_background = screen_.design().background;
+    QColor background =
+        design_background ? to_qcolor(*design_background) : palette().color(QPalette::Window);
+    ElementPainter elements(painter, pictures_, screen_.runtime().pictures(), devicePixelRatioF());
+    // One rectangle of the changed area at a time. Under a plain rectangular clip Qt copies a
+    // picture straight in; under a clip of several rectangles it cuts every picture into lines
+    // and hands them to worker threads, which costs more than the drawing itself.
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        painter.fillRect(area, background);
+        elements.paint_screen(screen_, area);
+    }
+    if (on_painted) on_painted();
+}
+
+runtime::Element* ScreenWindow::clickable_at(QPoint point) const {
+    // Front to back. Shapes and lines take no clicks, so a click goes through them to what
+    // lies below; the buttons and the edit box are widgets that take their own.
+    const auto& elements = screen_.elements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        runtime::Element& element = **it;
+        bool takes_clicks = element.kind() == runtime::ElementKind::Image ||
+                            element.kind() == runtime::ElementKind::Label;
+        if (takes_clicks && element.visible() && pixel_rect(element.bounds()).contains(point))
+            return &element;
+    }
+    return nullptr;
+}
+
+void ScreenWindow::mousePressEvent(QMouseEvent* event) {
+    pressed_ =
+        event->button() == Qt::LeftButton ? clickable_at(event->position().toPoint()) : nullptr;
+}
+
+void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a press and a release on the same element, as on the desktop.
+    runtime::Element* pressed = std::exchange(pressed_, nullptr);
+    if (event->button() != Qt::LeftButton || !pressed ||
+        clickable_at(event->position().toPoint()) != pressed)
+        return;
+    input_.deliver([this, pressed] { screen_.click(*pressed); });
+}
+
+void ScreenWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (on_close) on_close();
+}
+
+bool ScreenWindow::focusNextPrevChild(bool next) {
+    // Tab moves the focus the game's way. Qt also comes here by itself when a focused widget
+    // is hidden or disabled; the game moves its focus for that and the window follows.
+    if (following_game_ || !next) return QWidget::focusNextPrevChild(next);
+    input_.deliver([this] { screen_.focus_next(); });
+    return true;
+}
+
+bool ScreenWindow::eventFilter(QObject* watched, QEvent* event) {
+    const Control* control = control_of(watched);
+    if (!control) return QWidget::eventFilter(watched, event);
+    runtime::Element* element = control->element;
+    bool is_box = element->kind() == runtime::ElementKind::TextBox;
+    switch (event->type()) {
+        case QEvent::FocusIn: {
+            // Activating the window or closing a popup only brings back the focus the window had.
+            auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (!following_game_ && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::PopupFocusReason)
+                input_.deliver([this, element] { screen_.set_focus(element); });
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            // A click into the box gives it the focus.
+            if (is_box) input_.deliver([this, element] { screen_.set_focus(element); });
+            break;
+        case QEvent::FocusOut:
+            if (is_box) input_.keys_lost();
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (is_box)
+                return edit_key_event(static_cast<runtime::TextBox&>(*element),
+                                      static_cast<QKeyEvent&>(*event));
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ScreenWindow::edit_key_event(runtime::TextBox& box, QKeyEvent& event) {
+    if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab)
+        return false;  // moves the focus
+    auto key = key_event_from(event);
+    if (!key) return false;
+    bool game_key = KeyRepeater::is_game_key(key->code);
+    if (event.type() == QEvent::KeyRelease) {
+        if (event.isAutoRepeat()) return game_key;
+        input_.key_up(key->code);
+        return false;
+    }
+    KeyOrigin origin = event.isAutoRepeat() ? KeyOrigin::KeyboardRepeat : KeyOrigin::Press;
+    return input_.key_down(box, *key, origin) == KeyVerdict::Swallow;
+}
+
+}  // namespace frontend

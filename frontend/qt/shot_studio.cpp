@@ -1,0 +1,57 @@
+#include "frontend/qt/shot_studio.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include "frontend/qt/display_check.h"
+#include "frontend/qt/screen_window.h"
+
+namespace frontend {
+
+namespace {
+
+// A picture takes no input: anything the window would pass on goes straight to the game.
+class NoLiveInput : public Input {
+public:
+    KeyVerdict key_down(runtime::TextBox&, const runtime::KeyEvent&, KeyOrigin) override {
+        return KeyVerdict::PassOn;
+    }
+    void key_up(int) override {}
+    void keys_lost() override {}
+    void deliver(const std::function<void()>& action) override { action(); }
+};
+
+}  // namespace
+
+ShotStudio::~ShotStudio() = default;
+
+void ShotStudio::ensure_application() {
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Twice the pixels: Qt's own scaling, so the window draws just as on a high-density screen.
+    if (!qEnvironmentVariableIsEmpty("BRAWLBO2_SHOT_DPR") &&
+        qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", qgetenv("BRAWLBO2_SHOT_DPR"));
+    static int argc = 1;
+    static char name[] = "brawlbo2-scenario";
+    static char* argv[] = {name, nullptr};
+    FatalMessagesEndQuietly guard("brawlbo2-scenario");
+    application_ = std::make_unique<QApplication>(argc, argv);
+}
+
+std::optional<std::string> ShotStudio::shoot(screens::Program& program, const std::string& path) {
+    ensure_application();
+    runtime::Screen* shown = program.shown_screen();
+    if (!shown) return "no screen is shown";
+    NoLiveInput input;
+    ScreenWindow window(*shown, pictures_, input);
+    window.sync_controls();
+    shown->take_damage();
+    QImage picture = window.grab().toImage();
+    if (picture.isNull()) return "the window could not be drawn";
+    if (!picture.save(QString::fromStdString(path), "PNG"))
+        return "cannot write the picture to '" + path + "'";
+    return std::nullopt;
+}
+
+}  // namespace frontend

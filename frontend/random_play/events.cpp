@@ -1,0 +1,112 @@
+#include "frontend/random_play/events.h"
+
+#include <iterator>
+#include <ostream>
+
+#include "runtime/keys.h"
+
+namespace reliability {
+
+namespace names {
+
+namespace {
+
+template <typename... Lists>
+std::vector<std::string_view> joined(const Lists&... lists) {
+    std::vector<std::string_view> all;
+    (all.insert(all.end(), std::begin(lists), std::end(lists)), ...);
+    return all;
+}
+
+}  // namespace
+
+std::span<const std::string_view> player_keys() {
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> all;
+        for (const PlayerKeys& p : kPlayerKeys)
+            for (const KeyName& k : {p.walk_left, p.walk_right, p.punch, p.kick, p.block}) {
+                all.push_back(k.plain);
+                if (!k.shifted.empty()) all.push_back(k.shifted);
+            }
+        return all;
+    }();
+    return keys;
+}
+
+std::span<const std::string_view> all_keys() {
+    static const std::vector<std::string_view> keys =
+        joined(player_keys(), kOtherKeys, std::array{kTab});
+    return keys;
+}
+
+std::span<const std::string_view> all_clicks() {
+    static const std::vector<std::string_view> clicks =
+        joined(std::array{kBack, kCommand3, kKeyBox, kDone}, kIndicators, kPlayer1Portraits,
+               kPlayer2Portraits);
+    return clicks;
+}
+
+}  // namespace names
+
+void deliver(screens::Program& program, const Event& event) {
+    runtime::Screen* shown = program.shown_screen();
+    if (!shown) return;
+    switch (event.kind) {
+        case EventKind::Key:
+            if (auto key = runtime::parse_key(event.name)) shown->press_key(*key);
+            return;
+        case EventKind::Click:
+            if (runtime::Element* element = shown->element(event.name)) shown->click(*element);
+            return;
+        case EventKind::Settle:
+            return;
+    }
+}
+
+void write_script_line(std::ostream& out, const Event& event) {
+    switch (event.kind) {
+        case EventKind::Key:
+            out << event.time << " key " << event.name << '\n';
+            return;
+        case EventKind::Click:
+            out << event.time << " click " << event.name << '\n';
+            return;
+        case EventKind::Settle:
+            out << "# " << event.time << ": no input for 5 s\n";
+            return;
+    }
+}
+
+std::vector<Event> events_from_bytes(std::span<const std::uint8_t> bytes) {
+    // The players' own keys come up half the time; the rest draws from everything.
+    auto player_keys = names::player_keys();
+    auto keys = names::all_keys();
+    auto clicks = names::all_clicks();
+
+    std::vector<Event> events;
+    runtime::Ms now = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        std::uint8_t pause = bytes[i];
+        std::uint8_t what = bytes[i + 1];
+        // Mostly the pauses of mashing and held keys; now and then up to a second.
+        now += pause < 128 ? pause % 40 : (pause - 128) * 8;
+        if (what < 128) {
+            events.push_back({now, EventKind::Key, player_keys[what % player_keys.size()]});
+            continue;
+        }
+        std::size_t choice = std::size_t(what - 128) % (keys.size() + clicks.size() + 1);
+        if (choice < keys.size()) {
+            events.push_back({now, EventKind::Key, keys[choice]});
+        } else if (choice < keys.size() + clicks.size()) {
+            events.push_back({now, EventKind::Click, clicks[choice - keys.size()]});
+        } else {
+            now += kQuietSpellMs;
+            events.push_back({now, EventKind::Settle, {}});
+        }
+    }
+    now += kQuietSpellMs;
+    events.push_back({now, EventKind::Settle, {}});
+    return events;
+}
+
+}  // namespace reliability

@@ -1,0 +1,85 @@
+// What random play does to the game: key presses and clicks at exact milliseconds, named as
+// the scenario scripts name them, and the moments after a quiet spell when the game must have
+// settled. Every input reaches the shown screen exactly as a script's `key` or `click` line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "screens/program.h"
+#include "frontend/random_play/invariants.h"
+
+namespace reliability {
+
+enum class EventKind : std::uint8_t {
+    Key,     // `name` is a key name of the scripts: "Left", "K", "Shift+T", "7", "Tab" ...
+    Click,   // `name` is an element name: "Command1", "SlimeImage2", "KeyDownText" ...
+    Settle,  // no input for at least kQuietSpellMs before `time`: the game must have settled
+};
+
+struct Event {
+    runtime::Ms time = 0;
+    EventKind kind = EventKind::Key;
+    std::string_view name;  // always one of the catalogue's names below (static storage)
+
+    friend bool operator==(const Event&, const Event&) = default;
+};
+
+// The catalogue of everything a person can press or click.
+namespace names {
+
+// A key as the scripts name it, plain and with Shift held (none for keys that type nothing).
+struct KeyName {
+    std::string_view plain;
+    std::string_view shifted;
+};
+// One player's keys by what they do.
+struct PlayerKeys {
+    KeyName walk_left, walk_right, punch, kick, block;
+};
+// clang-format off
+inline constexpr std::array<PlayerKeys, 2> kPlayerKeys = {{
+    {{"Left", {}}, {"Right", {}}, {"I", "Shift+I"}, {"K", "Shift+K"}, {"O", "Shift+O"}},
+    {{"A", "Shift+A"}, {"D", "Shift+D"}, {"T", "Shift+T"}, {"G", "Shift+G"}, {"Y", "Shift+Y"}},
+}};
+// Keys that belong to nobody: they type into the key box, or move the focus and press on it.
+inline constexpr std::array<std::string_view, 38> kOtherKeys = {
+    "B", "C", "E", "F", "H", "J", "L", "M", "N", "P", "Q", "R", "S", "U", "V", "W", "X", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Space", "Enter", "Escape", "Up", "Down", "Shift+B", "Shift+Q", "Shift+Z", "Shift+E", "Shift+M"};
+inline constexpr std::string_view kTab = "Tab";
+inline constexpr std::string_view kSpace = "Space";
+
+inline constexpr std::string_view kBack = "Command1";
+inline constexpr std::string_view kCommand3 = "Command3";
+inline constexpr std::array<std::string_view, 2> kIndicators = {"button1", "button2"};
+inline constexpr std::string_view kKeyBox = "KeyDownText";
+inline constexpr std::string_view kDone = "GoCommandButton";
+inline constexpr std::array<std::string_view, 5> kPlayer1Portraits = {"ManImage", "GirlImage", "RoxImage", "ItImage", "SlimeImage"};
+inline constexpr std::array<std::string_view, 5> kPlayer2Portraits = {"ManImage2", "GirlImage2", "RoxImage2", "ItImage2", "SlimeImage2"};
+// clang-format on
+
+// Both players' keys, plain and shifted; every key name; every clickable name.
+std::span<const std::string_view> player_keys();
+std::span<const std::string_view> all_keys();
+std::span<const std::string_view> all_clicks();
+
+}  // namespace names
+
+// Presses the key or clicks the element on the shown screen, exactly as the scripts' `key`
+// and `click` verbs do: an element that the shown screen does not have is not clicked.
+// A Settle event does nothing here.
+void deliver(screens::Program& program, const Event& event);
+
+// The event as a line of a scenario script ("1200 key Shift+T"); a Settle event is a comment.
+void write_script_line(std::ostream& out, const Event& event);
+
+// An event list made from raw bytes (the fuzzer's input), two bytes an event: a pause and
+// what comes after it. Ends with a quiet spell, so the game's settling is judged too.
+std::vector<Event> events_from_bytes(std::span<const std::uint8_t> bytes);
+
+}  // namespace reliability

@@ -1,0 +1,239 @@
+#include "frontend/scenario/names.h"
+
+#include <charconv>
+#include <limits>
+
+namespace scenario {
+
+namespace {
+
+std::optional<long> parse_integer(std::string_view text) {
+    long value = 0;
+    if (text.empty()) return std::nullopt;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (err != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<bool> parse_boolean(std::string_view text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return std::nullopt;
+}
+
+std::string boolean(bool b) { return b ? "true" : "false"; }
+
+using Setter = std::function<std::optional<std::string>(std::string_view)>;
+
+Setter integer_setter(std::string name, long lowest, long highest, std::function<void(int)> apply) {
+    return [=](std::string_view text) -> std::optional<std::string> {
+        auto v = parse_integer(text);
+        if (!v) return name + " takes a whole number, not '" + std::string(text) + "'";
+        if (*v < lowest || *v > highest)
+            return name + " takes " + std::to_string(lowest) + " to " + std::to_string(highest) + ", not " +
+                   std::string(text);
+        apply(int(*v));
+        return std::nullopt;
+    };
+}
+
+Setter boolean_setter(std::string name, std::function<void(bool)> apply) {
+    return [=](std::string_view text) -> std::optional<std::string> {
+        auto v = parse_boolean(text);
+        if (!v) return name + " takes true or false, not '" + std::string(text) + "'";
+        apply(*v);
+        return std::nullopt;
+    };
+}
+
+constexpr long kTwipsLimit = 1'000'000;
+
+// The caption of a label or a button: the rest of the line, verbatim.
+template <typename WithCaption>
+Names::Accessor caption_of(WithCaption* element) {
+    return Names::Accessor{ValueForm::RestOfLine, [element] { return element->caption(); },
+                           [element](std::string_view v) -> std::optional<std::string> {
+                               element->set_caption(std::string(v));
+                               return std::nullopt;
+                           }};
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, runtime::Variable*>> Names::variables() const {
+    auto& m = program_.module;
+    auto& b = program_.battle;
+    auto& s = program_.select;
+    return {{"P1Character", &m.P1Character}, {"P2Character", &m.P2Character},
+            {"P1Direction", &b.P1Direction}, {"P2Direction", &b.P2Direction},
+            {"P1Stand", &b.P1Stand},         {"P2Stand", &b.P2Stand},
+            {"P1HealthInt", &b.P1HealthInt}, {"P2HealthInt", &b.P2HealthInt},
+            {"P1BlockBool", &b.P1BlockBool}, {"P2BlockBool", &b.P2BlockBool},
+            {"P1LowBlock", &b.P1LowBlock},   {"P2LowBlock", &b.P2LowBlock},
+            {"P1FallBool", &b.P1FallBool},   {"P2FallBool", &b.P2FallBool},
+            {"P1Ready", &s.P1Ready},         {"P2Ready", &s.P2Ready}};
+}
+
+runtime::Variable* Names::find_variable(std::string_view name) const {
+    for (auto& [n, v] : variables())
+        if (n == name) return v;
+    return nullptr;
+}
+
+runtime::Element* Names::find_element(std::string_view name) const {
+    if (auto* e = program_.battle.element(name)) return e;
+    return program_.select.element(name);
+}
+
+runtime::Timer* Names::find_timer(std::string_view name) const {
+    if (auto* t = program_.battle.timer(name)) return t;
+    return program_.select.timer(name);
+}
+
+std::optional<Names::Accessor> Names::find(std::string_view name, std::string* error) const {
+    runtime::Runtime& rt = program_.runtime;
+    if (name == "Screen") {
+        return Accessor{ValueForm::Field,
+                        [&rt] {
+                            runtime::Screen* s = rt.shown_screen();
+                            return s ? s->name() : std::string("none");
+                        },
+                        [](std::string_view) -> std::optional<std::string> {
+                            return "Screen cannot be set; click Back or Done instead";
+                        }};
+    }
+    if (name == "Focus") {
+        return Accessor{ValueForm::Field,
+                        [&rt] {
+                            runtime::Screen* s = rt.shown_screen();
+                            return s && s->focus() ? s->focus()->name() : std::string("none");
+                        },
+                        [&rt](std::string_view v) -> std::optional<std::string> {
+                            runtime::Screen* s = rt.shown_screen();
+                            if (!s) return "no screen is shown";
+                            if (v == "none") {
+                                s->set_focus(nullptr);
+                                return std::nullopt;
+                            }
+                            runtime::Element* e = s->element(v);
+                            if (!e || !e->can_take_focus())
+                                return std::string(v) + " is no button or text box of the shown screen that can take the focus";
+                            s->set_focus(e);
+                            return std::nullopt;
+                        }};
+    }
+    if (runtime::Variable* v = find_variable(name)) {
+        bool character = name == "P1Character" || name == "P2Character";
+        long lowest = character ? 0 : std::numeric_limits<std::int16_t>::min();
+        long highest = character ? fighters::kCharacterCount - 1 : std::numeric_limits<std::int16_t>::max();
+        return Accessor{ValueForm::Field, [v] { return std::to_string(v->value()); },
+                        integer_setter(std::string(name), lowest, highest, [v](int x) { *v = x; })};
+    }
+    auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        *error = "unknown name '" + std::string(name) + "'";
+        return std::nullopt;
+    }
+    return find_property(name.substr(0, dot), name.substr(dot + 1), error);
+}
+
+std::optional<Names::Accessor> Names::find_property(std::string_view object, std::string_view property,
+                                                    std::string* error) const {
+    std::string full = std::string(object) + "." + std::string(property);
+    const runtime::PictureBook& book = program_.runtime.pictures();
+
+    if (runtime::Timer* t = find_timer(object)) {
+        if (property == "Enabled")
+            return Accessor{ValueForm::Field, [t] { return boolean(t->enabled()); },
+                            boolean_setter(full, [t](bool b) { t->set_enabled(b); })};
+        if (property == "Interval")
+            return Accessor{ValueForm::Field, [t] { return std::to_string(t->interval()); },
+                            integer_setter(full, 0, 65535, [t](int v) { t->set_interval(v); })};
+        *error = "timer " + std::string(object) + " has no " + std::string(property) + " (only Enabled and Interval)";
+        return std::nullopt;
+    }
+
+    // A picture of a sheet, as SHEET(INDEX).Picture: readable, never set.
+    if (auto p = book.parse(object); p && !p->empty() && property == "Picture") {
+        runtime::Picture picture = *p;
+        return Accessor{ValueForm::Field, [&book, picture] { return book.describe(picture); },
+                        [full](std::string_view) -> std::optional<std::string> { return full + " cannot be set"; }};
+    }
+
+    runtime::Element* e = find_element(object);
+    if (!e) {
+        *error = "unknown element or timer '" + std::string(object) + "'";
+        return std::nullopt;
+    }
+    using runtime::ElementKind;
+    auto no_such = [&]() -> std::optional<Accessor> {
+        *error = std::string(object) + " has no " + std::string(property);
+        return std::nullopt;
+    };
+    auto position = [&](auto get, auto set) -> std::optional<Accessor> {
+        return Accessor{ValueForm::Field, [e, get] { return std::to_string(get(*e)); },
+                        integer_setter(full, -kTwipsLimit, kTwipsLimit, [e, set](int v) { set(*e, v); })};
+    };
+    if (property == "Left") return position([](runtime::Element& x) { return x.left(); }, [](runtime::Element& x, int v) { x.set_left(v); });
+    if (property == "Top") return position([](runtime::Element& x) { return x.top(); }, [](runtime::Element& x, int v) { x.set_top(v); });
+    if (property == "Width") return position([](runtime::Element& x) { return x.width(); }, [](runtime::Element& x, int v) { x.set_width(v); });
+    if (property == "Height") return position([](runtime::Element& x) { return x.height(); }, [](runtime::Element& x, int v) { x.set_height(v); });
+    if (property == "Visible")
+        return Accessor{ValueForm::Field, [e] { return boolean(e->visible()); },
+                        boolean_setter(full, [e](bool b) { e->set_visible(b); })};
+    if (property == "Enabled") {
+        if (!e->is_control()) return no_such();
+        return Accessor{ValueForm::Field, [e] { return boolean(e->enabled()); },
+                        boolean_setter(full, [e](bool b) { e->set_enabled(b); })};
+    }
+    if (property == "Caption") {
+        if (e->kind() == ElementKind::Label) return caption_of(static_cast<runtime::Label*>(e));
+        if (e->kind() == ElementKind::Button) return caption_of(static_cast<runtime::Button*>(e));
+        return no_such();
+    }
+    if (property == "Text") {
+        if (e->kind() != ElementKind::TextBox) return no_such();
+        auto* box = static_cast<runtime::TextBox*>(e);
+        return Accessor{ValueForm::RestOfLine, [box] { return box->text(); },
+                        [box](std::string_view v) -> std::optional<std::string> {
+                            box->set_text(std::string(v));
+                            return std::nullopt;
+                        }};
+    }
+    if (property == "Picture") {
+        if (e->kind() != ElementKind::Image) return no_such();
+        auto* img = static_cast<runtime::Image*>(e);
+        return Accessor{ValueForm::Field, [img, &book] { return book.describe(img->picture()); },
+                        [img, &book, full](std::string_view v) -> std::optional<std::string> {
+                            auto p = book.parse(v);
+                            if (!p) return full + " takes SHEET(INDEX) or none, not '" + std::string(v) + "'";
+                            img->set_picture(*p);
+                            return std::nullopt;
+                        }};
+    }
+    return no_such();
+}
+
+std::vector<std::pair<std::string, std::string>> Names::dump() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string unused;
+    auto add = [&](const std::string& name) { out.emplace_back(name, find(name, &unused)->get()); };
+    add("Screen");
+    add("Focus");
+    for (auto& [name, v] : variables()) add(name);
+    for (runtime::Screen* screen : {static_cast<runtime::Screen*>(&program_.battle), static_cast<runtime::Screen*>(&program_.select)}) {
+        for (auto& e : screen->elements()) {
+            for (const char* p : {"Left", "Top", "Width", "Height", "Visible", "Enabled", "Caption", "Text", "Picture"}) {
+                std::string name = e->name() + "." + p;
+                if (auto a = find(name, &unused)) out.emplace_back(name, a->get());
+            }
+        }
+        for (auto& t : screen->timers()) {
+            add(t->name() + ".Enabled");
+            add(t->name() + ".Interval");
+        }
+    }
+    return out;
+}
+
+}  // namespace scenario

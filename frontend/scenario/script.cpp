@@ -1,0 +1,178 @@
+#include "frontend/scenario/script.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "frontend/scenario/names.h"
+
+namespace scenario {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// A line cut into fields; `rest` keeps where each field starts, for verbatim values.
+struct Fields {
+    std::vector<std::string_view> words;
+    std::vector<std::size_t> starts;
+};
+
+// Splits a line into blank-separated fields, dropping everything from a field that starts
+// with '#'.
+std::string_view strip_comment(std::string_view line, Fields& fields) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && is_blank(line[i])) ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '#') {
+            line = line.substr(0, i);
+            while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+            break;
+        }
+        std::size_t start = i;
+        while (i < line.size() && !is_blank(line[i])) ++i;
+        fields.words.push_back(line.substr(start, i - start));
+        fields.starts.push_back(start);
+    }
+    return line;
+}
+
+class Interpreter {
+public:
+    Interpreter(screens::Program& program, const std::string& file, std::ostream& out, const ShotWriter& shot)
+        : program_(program), names_(program), file_(file), out_(out), shot_(shot) {}
+
+    // Returns false when the line is malformed (the file stops).
+    bool run_line(std::string_view raw, int number) {
+        line_ = number;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        Fields f;
+        std::string_view line = strip_comment(raw, f);
+        if (f.words.empty()) return true;
+        if (f.words.size() < 2) return malformed("a line needs a time and a verb");
+
+        runtime::Ms time = 0;
+        auto [end, err] = std::from_chars(f.words[0].data(), f.words[0].data() + f.words[0].size(), time);
+        if (err != std::errc() || end != f.words[0].data() + f.words[0].size() || time < 0)
+            return malformed("'" + std::string(f.words[0]) + "' is not a time in whole milliseconds");
+        if (time < program_.runtime.now())
+            return malformed("time " + std::to_string(time) + " comes before the previous line's " +
+                             std::to_string(program_.runtime.now()));
+        program_.run_until(time);
+
+        std::string_view verb = f.words[1];
+        auto arg_count = f.words.size() - 2;
+        if (verb == "key") {
+            if (arg_count != 1) return malformed("key takes one key name or code");
+            auto key = runtime::parse_key(f.words[2]);
+            if (!key) return malformed("unknown key '" + std::string(f.words[2]) + "'");
+            if (runtime::Screen* s = program_.shown_screen()) s->press_key(*key);
+            return true;
+        }
+        if (verb == "click") {
+            if (arg_count != 1) return malformed("click takes one element name");
+            return click(f.words[2]);
+        }
+        if (verb == "set" || verb == "expect") {
+            if (arg_count < 1) return malformed(std::string(verb) + " takes a name and a value");
+            std::string error;
+            auto accessor = names_.find(f.words[2], &error);
+            if (!accessor) return malformed(error);
+            std::string value = value_of(*accessor, line, f);
+            if (accessor->form == ValueForm::Field && arg_count != 2)
+                return malformed(std::string(verb) + " " + std::string(f.words[2]) + " takes one value");
+            return verb == "set" ? set(*accessor, value) : expect(*accessor, f.words[2], value);
+        }
+        if (verb == "dump") {
+            if (arg_count != 0) return malformed("dump takes nothing");
+            for (auto& [name, value] : names_.dump()) out_ << name << ' ' << value << '\n';
+            return true;
+        }
+        if (verb == "shot") {
+            if (arg_count != 1) return malformed("shot takes one file path");
+            if (!shot_) return malformed("this runner cannot draw pictures");
+            if (auto error = shot_(program_, std::string(f.words[2]))) return malformed(*error);
+            return true;
+        }
+        return malformed("unknown verb '" + std::string(verb) + "'");
+    }
+
+    Outcome outcome() const { return outcome_; }
+
+private:
+    static std::string value_of(const Names::Accessor& a, std::string_view line, const Fields& f) {
+        if (a.form == ValueForm::Field) return f.words.size() > 3 ? std::string(f.words[3]) : std::string();
+        // The rest of the line after the one blank that ends the name, verbatim.
+        std::size_t after_name = f.starts[2] + f.words[2].size();
+        if (after_name + 1 > line.size()) return {};
+        return std::string(line.substr(after_name + 1));
+    }
+
+    bool click(std::string_view name) {
+        runtime::Screen* shown = program_.shown_screen();
+        if (shown) {
+            if (runtime::Element* e = shown->element(name)) {
+                shown->click(*e);
+                return true;
+            }
+        }
+        // An element of a screen that is not shown cannot be clicked: nothing happens.
+        for (runtime::Screen* s : program_.runtime.screens())
+            if (s->element(name)) return true;
+        return malformed("unknown element '" + std::string(name) + "'");
+    }
+
+    bool set(const Names::Accessor& a, const std::string& value) {
+        if (auto error = a.set(value)) return malformed(*error);
+        return true;
+    }
+
+    bool expect(const Names::Accessor& a, std::string_view name, const std::string& value) {
+        if (a.form == ValueForm::Field && value.empty()) return malformed("expect " + std::string(name) + " takes a value");
+        std::string actual = a.get();
+        if (actual == value) {
+            ++outcome_.passed;
+        } else {
+            ++outcome_.failed;
+            out_ << file_ << ':' << line_ << ": expected " << name << ' ' << value << ", got " << actual << '\n';
+        }
+        return true;
+    }
+
+    bool malformed(const std::string& reason) {
+        outcome_.malformed = true;
+        out_ << file_ << ':' << line_ << ": " << reason << '\n';
+        return false;
+    }
+
+    screens::Program& program_;
+    Names names_;
+    const std::string& file_;
+    std::ostream& out_;
+    const ShotWriter& shot_;
+    int line_ = 0;
+    Outcome outcome_;
+};
+
+}  // namespace
+
+Outcome run_script_on(screens::Program& program, std::istream& script, const std::string& file_name,
+                      std::ostream& out, const ShotWriter& shot) {
+    Interpreter interpreter(program, file_name, out, shot);
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        if (!interpreter.run_line(line, ++number)) break;
+    }
+    return interpreter.outcome();
+}
+
+Outcome run_script(std::istream& script, const std::string& file_name, std::ostream& out, const ShotWriter& shot) {
+    screens::Program program;
+    return run_script_on(program, script, file_name, out, shot);
+}
+
+}  // namespace scenario

@@ -1,0 +1,32 @@
+// Scenario scripts: plain-text timelines that play the game without a window on its virtual
+// clock and check values at exact times. One command a line: TIME VERB ARGS...
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "screens/program.h"
+
+namespace scenario {
+
+// Writes a PNG of the shown screen; returns an error in plain English, or nothing.
+using ShotWriter = std::function<std::optional<std::string>(screens::Program&, const std::string& path)>;
+
+struct Outcome {
+    int passed = 0;
+    int failed = 0;
+    bool malformed = false;  // a line could not be understood (or the file not read)
+};
+
+// Runs one script on a fresh program. Failed expectations and malformed lines are reported
+// on `out` as FILE:LINE: ...; the closing "FILE: N passed, N failed" line is the caller's.
+Outcome run_script(std::istream& script, const std::string& file_name, std::ostream& out,
+                   const ShotWriter& shot = {});
+
+// Runs one script on the given program (which must be fresh, at time 0).
+Outcome run_script_on(screens::Program& program, std::istream& script, const std::string& file_name,
+                      std::ostream& out, const ShotWriter& shot = {});
+
+}  // namespace scenario

@@ -1,0 +1,185 @@
+// The visual elements of a screen: image, shape, line, label, button and text box, with the
+// members the game uses. Setters that change a value count a change and mark the screen's
+// damaged area, so the front end repaints only what changed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/geometry.h"
+#include "runtime/keys.h"
+#include "runtime/picture.h"
+
+namespace runtime {
+
+class Screen;
+
+enum class ElementKind { Image, Shape, Line, Label, Button, TextBox };
+
+class Element {
+public:
+    virtual ~Element() = default;
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    const std::string& name() const { return name_; }
+    ElementKind kind() const { return kind_; }
+    Screen& screen() const { return *screen_; }
+
+    int left() const { return bounds_.left; }
+    int top() const { return bounds_.top; }
+    int width() const { return bounds_.width; }
+    int height() const { return bounds_.height; }
+    const Rect& bounds() const { return bounds_; }
+    void set_left(int v) { set_bounds({v, bounds_.top, bounds_.width, bounds_.height}); }
+    void set_top(int v) { set_bounds({bounds_.left, v, bounds_.width, bounds_.height}); }
+    void set_width(int v) { set_bounds({bounds_.left, bounds_.top, v, bounds_.height}); }
+    void set_height(int v) { set_bounds({bounds_.left, bounds_.top, bounds_.width, v}); }
+    void set_bounds(Rect r);
+
+    bool visible() const { return visible_; }
+    void set_visible(bool v);
+
+    // Buttons and the text box take the input focus; a disabled one ignores clicks.
+    bool is_control() const { return kind_ == ElementKind::Button || kind_ == ElementKind::TextBox; }
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool v);
+    bool can_take_focus() const { return is_control() && visible_ && enabled_; }
+
+    // The area drawing this element may touch, in twips (lines and thick borders reach out).
+    virtual Rect paint_bounds() const { return bounds_; }
+
+    std::function<void()> on_click;
+
+protected:
+    Element(Screen& screen, std::string name, ElementKind kind, Rect bounds);
+    // What a setter changed, for the game's change counter.
+    enum class Field { Bounds, Visible, Enabled, Picture };
+    // One field went from `before` to `after` (a rectangle as its digest): count it and mark
+    // `area` for repainting.
+    void changed(Field field, std::uint64_t before, std::uint64_t after, const Rect& area);
+    void changed(Field field, std::uint64_t before, std::uint64_t after) {
+        changed(field, before, after, paint_bounds());
+    }
+    // The caption or text changed; see ChangeCounter::text_changed.
+    void text_changed();
+    // Reading a caption or text; see ChangeCounter::text_read.
+    void text_read() const;
+
+private:
+    Screen* screen_;
+    std::string name_;
+    ElementKind kind_;
+    Rect bounds_;
+    bool visible_ = true;
+    bool enabled_ = true;
+};
+
+class Image : public Element {
+public:
+    Image(Screen& s, std::string name, Rect bounds) : Element(s, std::move(name), ElementKind::Image, bounds) {}
+    Picture picture() const { return picture_; }
+    void set_picture(Picture p) {
+        if (p == picture_) return;
+        std::uint32_t before = picture_.handle;
+        picture_ = p;
+        changed(Field::Picture, before, p.handle);
+    }
+
+private:
+    Picture picture_;
+};
+
+// Images by index, holding pictures; a sheet of frames is an array that is never drawn.
+class ImageArray {
+public:
+    ImageArray(std::string name, std::vector<Picture> pictures) : name_(std::move(name)), pictures_(std::move(pictures)) {}
+    const std::string& name() const { return name_; }
+    int size() const { return int(pictures_.size()); }
+    Picture picture(int index) const { return pictures_[std::size_t(index)]; }
+
+private:
+    std::string name_;
+    std::vector<Picture> pictures_;
+};
+
+class Shape : public Element {
+public:
+    struct Look {
+        std::optional<Colour> fill;  // nullopt: transparent inside
+        Colour border{0x000000};
+        int border_px = 1;  // 0: no border
+    };
+    Shape(Screen& s, std::string name, Rect bounds, Look look)
+        : Element(s, std::move(name), ElementKind::Shape, bounds), look_(look) {}
+    const Look& look() const { return look_; }
+    // A thick border is drawn centred on the shape's edge, as the platform's shapes do.
+    Rect paint_bounds() const override { return bounds().inflated(look_.border_px * kTwipsPerPixel); }
+
+private:
+    Look look_;
+};
+
+// A straight line from (left, top) to (left + width, top + height).
+class Line : public Element {
+public:
+    Line(Screen& s, std::string name, Rect from_to, Colour colour, int thickness_px)
+        : Element(s, std::move(name), ElementKind::Line, from_to), colour_(colour), thickness_px_(thickness_px) {}
+    Colour colour() const { return colour_; }
+    int thickness_px() const { return thickness_px_; }
+    Rect paint_bounds() const override;
+
+private:
+    Colour colour_;
+    int thickness_px_;
+};
+
+struct Font {
+    std::string family;  // the face the screen asks for; the front end maps it to a bundled face
+    int point_size = 8;
+    bool bold = false;
+    bool underline = false;
+};
+
+class Label : public Element {
+public:
+    Label(Screen& s, std::string name, Rect bounds, std::string caption, Font font)
+        : Element(s, std::move(name), ElementKind::Label, bounds), caption_(std::move(caption)), font_(std::move(font)) {}
+    const std::string& caption() const;
+    void set_caption(std::string c);
+    const Font& font() const { return font_; }
+
+private:
+    std::string caption_;
+    Font font_;
+};
+
+class Button : public Element {
+public:
+    Button(Screen& s, std::string name, Rect bounds, std::string caption)
+        : Element(s, std::move(name), ElementKind::Button, bounds), caption_(std::move(caption)) {}
+    const std::string& caption() const;
+    void set_caption(std::string c);
+
+private:
+    std::string caption_;
+};
+
+class TextBox : public Element {
+public:
+    TextBox(Screen& s, std::string name, Rect bounds) : Element(s, std::move(name), ElementKind::TextBox, bounds) {}
+    const std::string& text() const;
+    void set_text(std::string t);
+    // The key-down event: fires for each press (and each repeat of a held key) while the
+    // box has the focus. Keys are not swallowed; the typed character lands in the box after.
+    std::function<void(const KeyEvent&)> on_key_down;
+
+private:
+    std::string text_;
+};
+
+}  // namespace runtime

@@ -1,0 +1,32 @@
+#include "runtime/keys.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace runtime {
+
+std::optional<KeyEvent> parse_key(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, int>, 8> kNamed = {{
+        {"Left", key::Left}, {"Right", key::Right}, {"Up", key::Up}, {"Down", key::Down},
+        {"Tab", key::Tab}, {"Space", key::Space}, {"Enter", key::Enter}, {"Escape", key::Escape}}};
+    for (auto [n, code] : kNamed)
+        if (name == n) return KeyEvent{code, false, typed_character(code, false)};
+
+    bool shift = false;
+    if (name.starts_with("Shift+")) {
+        shift = true;
+        name.remove_prefix(6);
+        if (name.size() != 1 || name[0] < 'A' || name[0] > 'Z') return std::nullopt;
+    }
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (!shift && name[0] >= '0' && name[0] <= '9'))) {
+        int code = name[0];
+        return KeyEvent{code, shift, typed_character(code, shift)};
+    }
+    int code = 0;
+    auto [end, err] = std::from_chars(name.data(), name.data() + name.size(), code);
+    if (err != std::errc() || end != name.data() + name.size() || code < 1 || code > 254) return std::nullopt;
+    return KeyEvent{code, false, typed_character(code, false)};
+}
+
+}  // namespace runtime

@@ -1,0 +1,27 @@
+// The program: the runtime, the selection values and both screens, wired together. Start-up
+// opens the battle screen, whose activation sets up the first fight, at time 0.
+#pragma once
+
+#include "fighters/battle_form.h"
+#include "runtime/runtime.h"
+#include "screens/select_form.h"
+
+namespace screens {
+
+class Program {
+public:
+    Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    runtime::Runtime runtime;
+    fighters::Module1 module{runtime.changes()};
+    fighters::BattleForm battle{runtime, module};
+    SelectForm select{runtime, module};
+
+    // Runs every tick due at or before `t` on the virtual clock.
+    void run_until(runtime::Ms t) { runtime.scheduler().run_until(t); }
+    runtime::Screen* shown_screen() const { return runtime.shown_screen(); }
+};
+
+}  // namespace screens
