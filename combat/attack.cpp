@@ -13,9 +13,15 @@ namespace {
 
 void start_reaction(BattleForm& b, PlayerNo defender, Reaction reaction) {
     switch (reaction) {
-        case Reaction::HighHurt: StartHurt(b, defender, Hurt::High); return;
-        case Reaction::LowHurt: StartHurt(b, defender, Hurt::Low); return;
-        case Reaction::Fall: StartFall(b, defender); return;
+        case Reaction::HighHurt:
+            StartHurt(b, defender, Hurt::High);
+            return;
+        case Reaction::LowHurt:
+            StartHurt(b, defender, Hurt::Low);
+            return;
+        case Reaction::Fall:
+            StartFall(b, defender);
+            return;
     }
 }
 

@@ -10,11 +10,9 @@ namespace combat {
 using fighters::BattleForm;
 using fighters::PlayerNo;
 
+// StartP1Fall and StartP2Fall, given the player.
 void StartFall(BattleForm& b, PlayerNo player);
 // Tick of P1Fall / P2Fall.
 void FallTick(BattleForm& b, PlayerNo player);
-
-inline void StartP1Fall(BattleForm& b) { StartFall(b, PlayerNo::One); }
-inline void StartP2Fall(BattleForm& b) { StartFall(b, PlayerNo::Two); }
 
 }  // namespace combat

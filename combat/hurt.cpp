@@ -12,7 +12,9 @@ int hurt_frame(const FacingFrames& frames, Hurt hurt) {
     return hurt == Hurt::High ? frames.high_hurt : frames.low_hurt;
 }
 
-runtime::Timer& hurt_timer(Side& side, Hurt hurt) { return hurt == Hurt::High ? side.high_hurt : side.low_hurt; }
+runtime::Timer& hurt_timer(Side& side, Hurt hurt) {
+    return hurt == Hurt::High ? side.high_hurt : side.low_hurt;
+}
 
 }  // namespace
 

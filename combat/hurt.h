@@ -11,13 +11,9 @@ using fighters::PlayerNo;
 
 enum class Hurt { High, Low };
 
+// StartP1HighHurt, StartP1LowHurt, StartP2HighHurt and StartP2LowHurt, given the player.
 void StartHurt(BattleForm& b, PlayerNo player, Hurt hurt);
 // Tick of P1HighHurt, P1LowHurt, P2HighHurt, P2LowHurt.
 void HurtTick(BattleForm& b, PlayerNo player, Hurt hurt);
-
-inline void StartP1HighHurt(BattleForm& b) { StartHurt(b, PlayerNo::One, Hurt::High); }
-inline void StartP1LowHurt(BattleForm& b) { StartHurt(b, PlayerNo::One, Hurt::Low); }
-inline void StartP2HighHurt(BattleForm& b) { StartHurt(b, PlayerNo::Two, Hurt::High); }
-inline void StartP2LowHurt(BattleForm& b) { StartHurt(b, PlayerNo::Two, Hurt::Low); }
 
 }  // namespace combat

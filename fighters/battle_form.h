@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "fighters/battle_timers.h"
 #include "fighters/roster.h"
 #include "runtime/runtime.h"
 
@@ -16,7 +17,8 @@ namespace fighters {
 // The program-wide selection values (the module of the original program, apart from both
 // screens): each player's character index, 0 (Man) at start.
 struct Module1 {
-    explicit Module1(runtime::ChangeCounter& changes) : P1Character(changes, 0), P2Character(changes, 0) {}
+    explicit Module1(runtime::ChangeCounter& changes)
+        : P1Character(changes, 0), P2Character(changes, 0) {}
     runtime::Variable P1Character;
     runtime::Variable P2Character;
 };
@@ -41,6 +43,8 @@ struct Side {
     runtime::Timer& low_hurt;
     runtime::Timer& fall_timer;
     std::array<runtime::Timer*, kCharacterCount> idle;  // Man, Girl, Rox, It, Slime
+    runtime::Timer& stand_check;
+    runtime::Timer& direction_check;
     runtime::Button& indicator;
     runtime::Shape& health_bar;
     runtime::Shape& trailing_bar;
@@ -59,8 +63,12 @@ constexpr Facing facing_of(PlayerNo player, int direction) {
 constexpr int direction_value(PlayerNo player, Facing facing) {
     return facing_of(player, 0) == facing ? 0 : 1;
 }
-constexpr Facing opposite(Facing f) { return f == Facing::Right ? Facing::Left : Facing::Right; }
-constexpr PlayerNo other(PlayerNo p) { return p == PlayerNo::One ? PlayerNo::Two : PlayerNo::One; }
+constexpr Facing opposite(Facing f) {
+    return f == Facing::Right ? Facing::Left : Facing::Right;
+}
+constexpr PlayerNo other(PlayerNo p) {
+    return p == PlayerNo::One ? PlayerNo::Two : PlayerNo::One;
+}
 
 class BattleForm : public runtime::Screen {
 public:
@@ -95,14 +103,17 @@ public:
 
     // The picture sheet of a character (ManImages .. SlimeImages); never drawn.
     const runtime::ImageArray& sheet(Character c) const { return *sheets_[std::size_t(c)]; }
-    // The timer of the one list, by name.
+    // The timer of the one list with this job, player and (idle timers) character.
+    runtime::Timer& list_timer(TimerJob job, std::optional<PlayerNo> player,
+                               Character character = Character::Man) const;
+    // The timer of the one list, by name (for scripts and tests).
     runtime::Timer& timer_named(std::string_view name) const;
 
     Side& side(PlayerNo p) { return sides_[std::size_t(p)]; }
     Side& opponent(PlayerNo p) { return sides_[std::size_t(other(p))]; }
     Facing facing(PlayerNo p) { return facing_of(p, side(p).direction); }
     // The player's chosen character, read afresh from the selection values.
-    Character character(PlayerNo p) { return Character(side(p).character.value()); }
+    Character character(PlayerNo p) { return checked_character(side(p).character); }
     const FacingFrames& frames(PlayerNo p) { return info(character(p)).facing(facing(p)); }
     const runtime::ImageArray& own_sheet(PlayerNo p) { return sheet(character(p)); }
 
@@ -116,7 +127,7 @@ private:
     Side make_side(PlayerNo p);
 
     std::array<const runtime::ImageArray*, kCharacterCount> sheets_{};
-    std::vector<bool> standing_;  // by picture handle
+    std::vector<bool> standing_;              // by picture handle
     bool built_ = build_sheets_and_timers();  // before the sides, which refer to the timers
     std::array<Side, 2> sides_;
 };

@@ -1,7 +1,17 @@
 // Reading the frame table backwards: what a sheet index shows.
 #include "fighters/roster.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace fighters {
+
+Character checked_character(int index) {
+    if (auto c = character_from_index(index)) return *c;
+    std::fprintf(stderr, "brawlbo2: a character index of %d; only 0 to 4 name a character\n",
+                 index);
+    std::abort();
+}
 
 std::optional<FrameMeaning> meaning_of(Character c, int frame) {
     for (Facing facing : kBothFacings) {
@@ -25,15 +35,24 @@ std::optional<FrameMeaning> meaning_of(Character c, int frame) {
 
 std::string_view pose_name(Pose p) {
     switch (p) {
-        case Pose::Stand: return "Stand";
-        case Pose::Sway: return "Sway";
-        case Pose::Step: return "Step";
-        case Pose::Punch: return "Punch";
-        case Pose::Kick: return "Kick";
-        case Pose::HighHurt: return "HighHurt";
-        case Pose::LowHurt: return "LowHurt";
-        case Pose::Block: return "Block";
-        case Pose::Fall: return "Fall";
+        case Pose::Stand:
+            return "Stand";
+        case Pose::Sway:
+            return "Sway";
+        case Pose::Step:
+            return "Step";
+        case Pose::Punch:
+            return "Punch";
+        case Pose::Kick:
+            return "Kick";
+        case Pose::HighHurt:
+            return "HighHurt";
+        case Pose::LowHurt:
+            return "LowHurt";
+        case Pose::Block:
+            return "Block";
+        case Pose::Fall:
+            return "Fall";
     }
     return "?";
 }

@@ -29,7 +29,9 @@ struct FrameList {
     std::array<std::int8_t, 5> index{};
     std::int8_t count = 0;
 
-    constexpr std::span<const std::int8_t> frames() const { return {index.data(), std::size_t(count)}; }
+    constexpr std::span<const std::int8_t> frames() const {
+        return {index.data(), std::size_t(count)};
+    }
     constexpr int operator[](int k) const { return index[std::size_t(k)]; }
     constexpr int size() const { return count; }
     constexpr int last() const { return index[std::size_t(count - 1)]; }
@@ -74,7 +76,9 @@ struct CharacterInfo {
     std::array<int, 2> punch_ms;
     std::array<int, 2> kick_ms;
 
-    constexpr const FacingFrames& facing(Facing f) const { return f == Facing::Right ? right : left; }
+    constexpr const FacingFrames& facing(Facing f) const {
+        return f == Facing::Right ? right : left;
+    }
     constexpr Reaction reaction(Attack a) const {
         return a == Attack::Punch ? punch_reaction : kick_reaction;
     }
@@ -86,56 +90,123 @@ struct CharacterInfo {
 // clang-format off
 inline constexpr std::array<CharacterInfo, kCharacterCount> kRoster = {{
     {.name = "Man", .sheet = "ManImages", .frame_count = 30, .idle_interval_ms = 400,
-     .right = {.stand = 0, .sway = frames(2), .step = 4, .punch = frames(6, 7), .kick = frames(10, 11),
+     .right = {.stand = 0, .sway = frames(2), .step = 4,
+               .punch = frames(6, 7), .kick = frames(10, 11),
                .high_hurt = 14, .low_hurt = 16, .block = 18, .fall = frames(20, 21, 22, 23, 24)},
-     .left  = {.stand = 1, .sway = frames(3), .step = 5, .punch = frames(8, 9), .kick = frames(12, 13),
+     .left  = {.stand = 1, .sway = frames(3), .step = 5,
+               .punch = frames(8, 9), .kick = frames(12, 13),
                .high_hurt = 15, .low_hurt = 17, .block = 19, .fall = frames(25, 26, 27, 28, 29)},
      .punch_reaction = Reaction::HighHurt, .kick_reaction = Reaction::Fall,
      .punch_ms = {150, 200}, .kick_ms = {300, 300}},
 
     {.name = "Girl", .sheet = "GirlImages", .frame_count = 32, .idle_interval_ms = 300,
-     .right = {.stand = 0, .sway = frames(2), .step = 4, .punch = frames(10, 11, 12), .kick = frames(6, 7),
+     .right = {.stand = 0, .sway = frames(2), .step = 4,
+               .punch = frames(10, 11, 12), .kick = frames(6, 7),
                .high_hurt = 16, .low_hurt = 18, .block = 20, .fall = frames(22, 23, 24, 25, 26)},
-     .left  = {.stand = 1, .sway = frames(3), .step = 5, .punch = frames(13, 14, 15), .kick = frames(8, 9),
+     .left  = {.stand = 1, .sway = frames(3), .step = 5,
+               .punch = frames(13, 14, 15), .kick = frames(8, 9),
                .high_hurt = 17, .low_hurt = 19, .block = 21, .fall = frames(27, 28, 29, 30, 31)},
      .punch_reaction = Reaction::HighHurt, .kick_reaction = Reaction::Fall,
      .punch_ms = {50, 50}, .kick_ms = {500, 500}},
 
     {.name = "Rox", .sheet = "RoxImages", .frame_count = 32, .idle_interval_ms = 500,
-     .right = {.stand = 0, .sway = frames(2), .step = 4, .punch = frames(6, 7), .kick = frames(10, 11, 12),
+     .right = {.stand = 0, .sway = frames(2), .step = 4,
+               .punch = frames(6, 7), .kick = frames(10, 11, 12),
                .high_hurt = 16, .low_hurt = 18, .block = 20, .fall = frames(22, 23, 24, 25, 26)},
-     .left  = {.stand = 1, .sway = frames(3), .step = 5, .punch = frames(8, 9), .kick = frames(13, 14, 15),
+     .left  = {.stand = 1, .sway = frames(3), .step = 5,
+               .punch = frames(8, 9), .kick = frames(13, 14, 15),
                .high_hurt = 17, .low_hurt = 19, .block = 21, .fall = frames(27, 28, 29, 30, 31)},
      .punch_reaction = Reaction::Fall, .kick_reaction = Reaction::LowHurt,
      .punch_ms = {500, 500}, .kick_ms = {100, 100}},
 
     {.name = "It", .sheet = "ItImages", .frame_count = 30, .idle_interval_ms = 600,
-     .right = {.stand = 0, .sway = frames(2), .step = 4, .punch = frames(10, 11), .kick = frames(6, 7),
+     .right = {.stand = 0, .sway = frames(2), .step = 4,
+               .punch = frames(10, 11), .kick = frames(6, 7),
                .high_hurt = 14, .low_hurt = 16, .block = 18, .fall = frames(20, 21, 22, 23, 24)},
-     .left  = {.stand = 1, .sway = frames(3), .step = 5, .punch = frames(12, 13), .kick = frames(8, 9),
+     .left  = {.stand = 1, .sway = frames(3), .step = 5,
+               .punch = frames(12, 13), .kick = frames(8, 9),
                .high_hurt = 15, .low_hurt = 17, .block = 19, .fall = frames(25, 26, 27, 28, 29)},
      .punch_reaction = Reaction::LowHurt, .kick_reaction = Reaction::Fall,
      .punch_ms = {150, 200}, .kick_ms = {500, 500}},
 
     {.name = "Slime", .sheet = "SlimeImages", .frame_count = 36, .idle_interval_ms = 200,
-     .right = {.stand = 0, .sway = frames(2, 4), .step = 6, .punch = frames(8, 9, 10), .kick = frames(14, 15, 16),
+     .right = {.stand = 0, .sway = frames(2, 4), .step = 6,
+               .punch = frames(8, 9, 10), .kick = frames(14, 15, 16),
                .high_hurt = 20, .low_hurt = 22, .block = 24, .fall = frames(26, 27, 28, 29, 30)},
-     .left  = {.stand = 1, .sway = frames(3, 5), .step = 7, .punch = frames(11, 12, 13), .kick = frames(17, 18, 19),
+     .left  = {.stand = 1, .sway = frames(3, 5), .step = 7,
+               .punch = frames(11, 12, 13), .kick = frames(17, 18, 19),
                .high_hurt = 21, .low_hurt = 23, .block = 25, .fall = frames(31, 32, 33, 34, 35)},
      .punch_reaction = Reaction::Fall, .kick_reaction = Reaction::LowHurt,
      .punch_ms = {300, 300}, .kick_ms = {300, 300}},
 }};
 // clang-format on
 
+// The table is checked as it is compiled: every index lies on its character's sheet, every
+// list has frames, and no index serves two poses or two facings.
+namespace roster_check {
+
+constexpr bool on_sheet(const CharacterInfo& c, int frame) {
+    return frame >= 0 && frame < c.frame_count;
+}
+
+// Calls `each(frame)` for every index of a facing, and says whether every list has frames.
+template <typename Each>
+constexpr bool for_each_index(const FacingFrames& f, Each each) {
+    each(f.stand);
+    each(f.step);
+    each(f.high_hurt);
+    each(f.low_hurt);
+    each(f.block);
+    bool none_empty = true;
+    for (const FrameList* list : {&f.sway, &f.punch, &f.kick, &f.fall}) {
+        none_empty = none_empty && list->size() > 0;
+        for (int frame : list->frames()) each(frame);
+    }
+    return none_empty;
+}
+
+constexpr bool sound(const CharacterInfo& c) {
+    std::array<int, 64> uses{};
+    bool all_on_sheet = c.frame_count <= int(uses.size());
+    bool none_empty = true;
+    for (const FacingFrames* f : {&c.right, &c.left}) {
+        none_empty = for_each_index(*f,
+                                    [&](int frame) {
+                                        all_on_sheet = all_on_sheet && on_sheet(c, frame);
+                                        if (frame >= 0 && frame < int(uses.size()))
+                                            ++uses[std::size_t(frame)];
+                                    }) &&
+                     none_empty;
+    }
+    bool none_repeated = true;
+    for (int n : uses) none_repeated = none_repeated && n <= 1;
+    return all_on_sheet && none_empty && none_repeated;
+}
+
+}  // namespace roster_check
+
+static_assert(roster_check::sound(kRoster[0]), "Man's frames: off the sheet, empty or repeated");
+static_assert(roster_check::sound(kRoster[1]), "Girl's frames: off the sheet, empty or repeated");
+static_assert(roster_check::sound(kRoster[2]), "Rox's frames: off the sheet, empty or repeated");
+static_assert(roster_check::sound(kRoster[3]), "It's frames: off the sheet, empty or repeated");
+static_assert(roster_check::sound(kRoster[4]), "Slime's frames: off the sheet, empty or repeated");
+
 inline constexpr std::array<Facing, 2> kBothFacings = {Facing::Right, Facing::Left};
 
-constexpr const CharacterInfo& info(Character c) { return kRoster[std::size_t(c)]; }
+constexpr const CharacterInfo& info(Character c) {
+    return kRoster[std::size_t(c)];
+}
 
 // A character index as the selection values hold it (0-4); nullopt for anything else.
 constexpr std::optional<Character> character_from_index(int index) {
     if (index < 0 || index >= kCharacterCount) return std::nullopt;
     return Character(index);
 }
+
+// The character of a selection value as the game reads it. Only the select screen writes
+// these values, and only 0-4; any other value would index past the frame table, so the
+// program stops here with a message instead of reading memory that is not a sheet.
+Character checked_character(int index);
 
 // The idle loop of a facing: Stand, then the Sway frames, back to Stand.
 // Returns the frame that follows `frame`, or nullopt when `frame` is not in the loop.

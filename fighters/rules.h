@@ -31,7 +31,7 @@ inline constexpr int kBlockedHitDamage = 50;
 // Reactions.
 inline constexpr int kHurtMs = 500;
 inline constexpr int kBlockMs = 2000;
-inline constexpr int kFallFrameMs = 200;   // every fall frame but the lying one
+inline constexpr int kFallFrameMs = 200;    // every fall frame but the lying one
 inline constexpr int kLyingFrameMs = 1000;  // the lying frame (Fall 3)
 inline constexpr int kKnockBack = 500;
 

@@ -9,13 +9,9 @@ namespace movement {
 using fighters::BattleForm;
 using fighters::PlayerNo;
 
+// StartP1Block and StartP2Block, given the player.
 void StartBlock(BattleForm& b, PlayerNo player);
-// The end of a block, by key or by the tick of P1Block / P2Block.
+// EndP1Block and EndP2Block: the end of a block, by key or by the tick of P1Block / P2Block.
 void EndBlock(BattleForm& b, PlayerNo player);
-
-inline void StartP1Block(BattleForm& b) { StartBlock(b, PlayerNo::One); }
-inline void StartP2Block(BattleForm& b) { StartBlock(b, PlayerNo::Two); }
-inline void EndP1Block(BattleForm& b) { EndBlock(b, PlayerNo::One); }
-inline void EndP2Block(BattleForm& b) { EndBlock(b, PlayerNo::Two); }
 
 }  // namespace movement

@@ -14,14 +14,10 @@ using fighters::PlayerNo;
 // Tick of the idle timer of character `c` for `player` (ManHobble .. SlimeHobble2).
 void IdleTick(BattleForm& b, PlayerNo player, Character c);
 
-// Switch a player's five idle timers off (an action starts) or on (it ends). Plain switches,
-// not counted: the last call decides.
+// SuspendP1Idle, SuspendP2Idle, ResumeP1Idle and ResumeP2Idle, given the player: switch a
+// player's five idle timers off (an action starts) or on (it ends). Plain switches, not
+// counted: the last call decides.
 void SuspendIdle(BattleForm& b, PlayerNo player);
 void ResumeIdle(BattleForm& b, PlayerNo player);
-
-inline void SuspendP1Idle(BattleForm& b) { SuspendIdle(b, PlayerNo::One); }
-inline void SuspendP2Idle(BattleForm& b) { SuspendIdle(b, PlayerNo::Two); }
-inline void ResumeP1Idle(BattleForm& b) { ResumeIdle(b, PlayerNo::One); }
-inline void ResumeP2Idle(BattleForm& b) { ResumeIdle(b, PlayerNo::Two); }
 
 }  // namespace movement

@@ -1,33 +1,13 @@
 #include "movement/keyboard.h"
 
-#include <array>
-
 #include "movement/blocking.h"
 #include "movement/idle.h"
-#include "runtime/keys.h"
 
 namespace movement {
 
 using namespace fighters;
 
 namespace {
-
-enum class Action { WalkLeft, WalkRight, Punch, Kick, Block };
-
-struct Binding {
-    int code;
-    PlayerNo player;
-    Action action;
-};
-
-// clang-format off
-constexpr std::array<Binding, 10> kBindings = {{
-    {runtime::key::Left, PlayerNo::One, Action::WalkLeft},  {runtime::key::Right, PlayerNo::One, Action::WalkRight},
-    {'I', PlayerNo::One, Action::Punch}, {'K', PlayerNo::One, Action::Kick}, {'O', PlayerNo::One, Action::Block},
-    {'A', PlayerNo::Two, Action::WalkLeft}, {'D', PlayerNo::Two, Action::WalkRight},
-    {'T', PlayerNo::Two, Action::Punch}, {'G', PlayerNo::Two, Action::Kick}, {'Y', PlayerNo::Two, Action::Block},
-}};
-// clang-format on
 
 void act(BattleForm& b, PlayerNo player, Action action) {
     Side& me = b.side(player);
@@ -40,7 +20,8 @@ void act(BattleForm& b, PlayerNo player, Action action) {
             return;
         case Action::Punch:
         case Action::Kick:
-            me.attack_timer(action == Action::Punch ? Attack::Punch : Attack::Kick).set_enabled(true);
+            me.attack_timer(action == Action::Punch ? Attack::Punch : Attack::Kick)
+                .set_enabled(true);
             SuspendIdle(b, player);
             return;
         case Action::Block:
@@ -56,8 +37,7 @@ void act(BattleForm& b, PlayerNo player, Action action) {
 }  // namespace
 
 void KeyDownText_KeyDown(BattleForm& b, int code, bool /*shift*/) {
-    for (const Binding& binding : kBindings)
-        if (binding.code == code) act(b, binding.player, binding.action);
+    if (auto binding = game_key(code)) act(b, binding->player, binding->action);
 }
 
 }  // namespace movement

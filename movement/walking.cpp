@@ -16,7 +16,8 @@ bool may_step(BattleForm& b, PlayerNo player, Way way) {
     int mine = b.side(player).fighter.left();
     int theirs = b.opponent(player).fighter.left();
     bool forward = (way == Way::Right) == (b.facing(player) == Facing::Right);
-    if (forward) return way == Way::Right ? mine < theirs - kApproachGap : theirs < mine - kApproachGap;
+    if (forward)
+        return way == Way::Right ? mine < theirs - kApproachGap : theirs < mine - kApproachGap;
     return way == Way::Right ? mine < kRightLimit : mine > kLeftLimit;
 }
 

@@ -80,7 +80,8 @@ private:
 // different value counts as a change.
 class Variable {
 public:
-    Variable(ChangeCounter& changes, std::int16_t initial = 0) : changes_(&changes), value_(initial) {}
+    Variable(ChangeCounter& changes, std::int16_t initial = 0)
+        : changes_(&changes), value_(initial) {}
     Variable(const Variable&) = delete;
     Variable& operator=(const Variable&) = delete;
 

@@ -57,7 +57,8 @@ void Element::set_enabled(bool v) {
 
 Rect Line::paint_bounds() const {
     const Rect& b = bounds();
-    Rect normal{std::min(b.left, b.right()), std::min(b.top, b.bottom()), std::abs(b.width), std::abs(b.height)};
+    Rect normal{std::min(b.left, b.right()), std::min(b.top, b.bottom()), std::abs(b.width),
+                std::abs(b.height)};
     return normal.inflated((thickness_px_ + 1) * kTwipsPerPixel / 2 + 1);
 }
 

@@ -45,7 +45,9 @@ public:
     void set_visible(bool v);
 
     // Buttons and the text box take the input focus; a disabled one ignores clicks.
-    bool is_control() const { return kind_ == ElementKind::Button || kind_ == ElementKind::TextBox; }
+    bool is_control() const {
+        return kind_ == ElementKind::Button || kind_ == ElementKind::TextBox;
+    }
     bool enabled() const { return enabled_; }
     void set_enabled(bool v);
     bool can_take_focus() const { return is_control() && visible_ && enabled_; }
@@ -81,7 +83,8 @@ private:
 
 class Image : public Element {
 public:
-    Image(Screen& s, std::string name, Rect bounds) : Element(s, std::move(name), ElementKind::Image, bounds) {}
+    Image(Screen& s, std::string name, Rect bounds)
+        : Element(s, std::move(name), ElementKind::Image, bounds) {}
     Picture picture() const { return picture_; }
     void set_picture(Picture p) {
         if (p == picture_) return;
@@ -97,7 +100,8 @@ private:
 // Images by index, holding pictures; a sheet of frames is an array that is never drawn.
 class ImageArray {
 public:
-    ImageArray(std::string name, std::vector<Picture> pictures) : name_(std::move(name)), pictures_(std::move(pictures)) {}
+    ImageArray(std::string name, std::vector<Picture> pictures)
+        : name_(std::move(name)), pictures_(std::move(pictures)) {}
     const std::string& name() const { return name_; }
     int size() const { return int(pictures_.size()); }
     Picture picture(int index) const { return pictures_[std::size_t(index)]; }
@@ -118,7 +122,9 @@ public:
         : Element(s, std::move(name), ElementKind::Shape, bounds), look_(look) {}
     const Look& look() const { return look_; }
     // A thick border is drawn centred on the shape's edge, as the platform's shapes do.
-    Rect paint_bounds() const override { return bounds().inflated(look_.border_px * kTwipsPerPixel); }
+    Rect paint_bounds() const override {
+        return bounds().inflated(look_.border_px * kTwipsPerPixel);
+    }
 
 private:
     Look look_;
@@ -128,7 +134,9 @@ private:
 class Line : public Element {
 public:
     Line(Screen& s, std::string name, Rect from_to, Colour colour, int thickness_px)
-        : Element(s, std::move(name), ElementKind::Line, from_to), colour_(colour), thickness_px_(thickness_px) {}
+        : Element(s, std::move(name), ElementKind::Line, from_to),
+          colour_(colour),
+          thickness_px_(thickness_px) {}
     Colour colour() const { return colour_; }
     int thickness_px() const { return thickness_px_; }
     Rect paint_bounds() const override;
@@ -148,7 +156,9 @@ struct Font {
 class Label : public Element {
 public:
     Label(Screen& s, std::string name, Rect bounds, std::string caption, Font font)
-        : Element(s, std::move(name), ElementKind::Label, bounds), caption_(std::move(caption)), font_(std::move(font)) {}
+        : Element(s, std::move(name), ElementKind::Label, bounds),
+          caption_(std::move(caption)),
+          font_(std::move(font)) {}
     const std::string& caption() const;
     void set_caption(std::string c);
     const Font& font() const { return font_; }
@@ -171,7 +181,8 @@ private:
 
 class TextBox : public Element {
 public:
-    TextBox(Screen& s, std::string name, Rect bounds) : Element(s, std::move(name), ElementKind::TextBox, bounds) {}
+    TextBox(Screen& s, std::string name, Rect bounds)
+        : Element(s, std::move(name), ElementKind::TextBox, bounds) {}
     const std::string& text() const;
     void set_text(std::string t);
     // The key-down event: fires for each press (and each repeat of a held key) while the

@@ -18,7 +18,9 @@ struct Rect {
     int right() const { return left + width; }
     int bottom() const { return top + height; }
     bool empty() const { return width <= 0 || height <= 0; }
-    bool contains(int x, int y) const { return x >= left && x < right() && y >= top && y < bottom(); }
+    bool contains(int x, int y) const {
+        return x >= left && x < right() && y >= top && y < bottom();
+    }
     Rect united(const Rect& o) const {
         if (empty()) return o;
         if (o.empty()) return *this;

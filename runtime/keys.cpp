@@ -2,14 +2,33 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 #include <utility>
 
 namespace runtime {
 
+namespace {
+
+constexpr std::array<std::pair<std::string_view, int>, 8> kNamed = {{{"Left", key::Left},
+                                                                     {"Right", key::Right},
+                                                                     {"Up", key::Up},
+                                                                     {"Down", key::Down},
+                                                                     {"Tab", key::Tab},
+                                                                     {"Space", key::Space},
+                                                                     {"Enter", key::Enter},
+                                                                     {"Escape", key::Escape}}};
+
+}  // namespace
+
+std::string key_name(int code, bool shift) {
+    for (auto [n, named_code] : kNamed)
+        if (code == named_code) return std::string(n);
+    if (code >= 'A' && code <= 'Z') return (shift ? "Shift+" : "") + std::string(1, char(code));
+    if (code >= '0' && code <= '9') return std::string(1, char(code));
+    return std::to_string(code);
+}
+
 std::optional<KeyEvent> parse_key(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, int>, 8> kNamed = {{
-        {"Left", key::Left}, {"Right", key::Right}, {"Up", key::Up}, {"Down", key::Down},
-        {"Tab", key::Tab}, {"Space", key::Space}, {"Enter", key::Enter}, {"Escape", key::Escape}}};
     for (auto [n, code] : kNamed)
         if (name == n) return KeyEvent{code, false, typed_character(code, false)};
 
@@ -19,13 +38,15 @@ std::optional<KeyEvent> parse_key(std::string_view name) {
         name.remove_prefix(6);
         if (name.size() != 1 || name[0] < 'A' || name[0] > 'Z') return std::nullopt;
     }
-    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (!shift && name[0] >= '0' && name[0] <= '9'))) {
+    if (name.size() == 1 &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (!shift && name[0] >= '0' && name[0] <= '9'))) {
         int code = name[0];
         return KeyEvent{code, shift, typed_character(code, shift)};
     }
     int code = 0;
     auto [end, err] = std::from_chars(name.data(), name.data() + name.size(), code);
-    if (err != std::errc() || end != name.data() + name.size() || code < 1 || code > 254) return std::nullopt;
+    if (err != std::errc() || end != name.data() + name.size() || code < 1 || code > 254)
+        return std::nullopt;
     return KeyEvent{code, false, typed_character(code, false)};
 }
 

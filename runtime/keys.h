@@ -18,7 +18,9 @@ inline constexpr int Left = 37;
 inline constexpr int Up = 38;
 inline constexpr int Right = 39;
 inline constexpr int Down = 40;
-constexpr int letter(char upper) { return int(upper); }
+constexpr int letter(char upper) {
+    return int(upper);
+}
 }  // namespace key
 
 struct KeyEvent {
@@ -39,5 +41,8 @@ inline char typed_character(int code, bool shift) {
 // Key names of the scripts: Left, Right, Up, Down, Tab, Space, Enter, Escape, A-Z, Shift+A ..
 // Shift+Z, 0-9, or a decimal virtual-key code.
 std::optional<KeyEvent> parse_key(std::string_view name);
+// The scripts' name of a key: "Left", "K", "Shift+K" (letters only take Shift), "7", or the
+// decimal code of a key without a name.
+std::string key_name(int code, bool shift = false);
 
 }  // namespace runtime

@@ -49,7 +49,8 @@ void Scheduler::arm(Timer& timer, Ms due) {
 }
 
 void Scheduler::disarm(Timer& timer) {
-    if (timer.due_ != Timer::kNotDue) wheel_[std::size_t(timer.due_ & kWheelMask)] &= ~bit(timer.rank_);
+    if (timer.due_ != Timer::kNotDue)
+        wheel_[std::size_t(timer.due_ & kWheelMask)] &= ~bit(timer.rank_);
     timer.due_ = Timer::kNotDue;
 }
 
@@ -113,7 +114,8 @@ std::optional<Ms> Scheduler::next_due_among(std::uint64_t ranks) const {
     std::optional<Ms> best;
     for (int rank = 0; rank < kMaxTimers; ++rank) {
         const Timer* timer = by_rank_[std::size_t(rank)];
-        if (timer && (ranks & bit(rank)) && timer->due_ != Timer::kNotDue && (!best || timer->due_ < *best))
+        if (timer && (ranks & bit(rank)) && timer->due_ != Timer::kNotDue &&
+            (!best || timer->due_ < *best))
             best = timer->due_;
     }
     return best;

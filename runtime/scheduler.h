@@ -81,7 +81,9 @@ private:
     void remember_quiet(int rank);
     std::uint64_t quiet_ranks() const;  // the timers known to change nothing in this state
     std::optional<Ms> next_due_among(std::uint64_t ranks) const;
-    static Ms effective_interval(const Timer& timer) { return timer.interval() < 1 ? 1 : timer.interval(); }
+    static Ms effective_interval(const Timer& timer) {
+        return timer.interval() < 1 ? 1 : timer.interval();
+    }
 
     ChangeCounter& changes_;
     Ms now_ = 0;

@@ -45,7 +45,8 @@ void Screen::show() {
     }
     runtime_->screen_shown(*this);
     if (!focus_ || !focus_->can_take_focus()) {
-        auto first = std::find_if(tab_order_.begin(), tab_order_.end(), [](Element* e) { return e->can_take_focus(); });
+        auto first = std::find_if(tab_order_.begin(), tab_order_.end(),
+                                  [](Element* e) { return e->can_take_focus(); });
         set_focus(first == tab_order_.end() ? nullptr : *first);
     }
     if (on_activate) on_activate();
@@ -102,7 +103,8 @@ void Screen::set_focus(Element* element) {
 void Screen::focus_next() {
     if (tab_order_.empty()) return;
     auto at = std::find(tab_order_.begin(), tab_order_.end(), focus_);
-    std::size_t start = at == tab_order_.end() ? tab_order_.size() - 1 : std::size_t(at - tab_order_.begin());
+    std::size_t start =
+        at == tab_order_.end() ? tab_order_.size() - 1 : std::size_t(at - tab_order_.begin());
     for (std::size_t step = 1; step <= tab_order_.size(); ++step) {
         Element* candidate = tab_order_[(start + step) % tab_order_.size()];
         if (candidate->can_take_focus()) {
@@ -165,6 +167,8 @@ void Screen::add_damage(const Rect& area) {
     damage_.assign(1, all);
 }
 
-std::vector<Rect> Screen::take_damage() { return std::exchange(damage_, {}); }
+std::vector<Rect> Screen::take_damage() {
+    return std::exchange(damage_, {});
+}
 
 }  // namespace runtime

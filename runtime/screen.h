@@ -32,7 +32,7 @@ class Screen {
 public:
     struct Design {
         std::string caption;
-        Size outer;                     // twips, window frame included
+        Size outer;                        // twips, window frame included
         std::optional<Colour> background;  // nullopt: the platform's window colour
     };
 

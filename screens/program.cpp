@@ -19,30 +19,40 @@ using namespace fighters;
 
 namespace {
 
-// Every handler of the battle screen, by the element or timer that fires it.
+// Every handler of the battle screen, by the element or timer that fires it. Each player's
+// timers come from the one timer list through the player's Side.
 void wire_battle(Program& program) {
     BattleForm& b = program.battle;
-    auto on = [&b](std::string_view timer, auto handler) { b.timer_named(timer).on_tick = [&b, handler] { handler(b); }; };
     for (PlayerNo p : {PlayerNo::One, PlayerNo::Two}) {
-        bool one = p == PlayerNo::One;
-        auto named = [one](const char* p1, const char* p2) { return std::string_view(one ? p1 : p2); };
-        on(named("Player1StandCheck", "Player2StandCheck"), [p](BattleForm& f) { movement::StandCheck(f, p); });
-        on(named("Player1DirectionCheck", "Player2DirectionCheck"), [p](BattleForm& f) { movement::DirectionCheck(f, p); });
-        on(named("P1WalkLeft", "P2WalkLeft"), [p](BattleForm& f) { movement::WalkTick(f, p, movement::Way::Left); });
-        on(named("P1WalkRight", "P2WalkRight"), [p](BattleForm& f) { movement::WalkTick(f, p, movement::Way::Right); });
-        on(named("P1Block", "P2Block"), [p](BattleForm& f) { movement::EndBlock(f, p); });
-        on(named("P1Punch", "P2Punch"), [p](BattleForm& f) { combat::AttackTick(f, p, Attack::Punch); });
-        on(named("P1Kick", "P2Kick"), [p](BattleForm& f) { combat::AttackTick(f, p, Attack::Kick); });
-        on(named("P1HighHurt", "P2HighHurt"), [p](BattleForm& f) { combat::HurtTick(f, p, combat::Hurt::High); });
-        on(named("P1LowHurt", "P2LowHurt"), [p](BattleForm& f) { combat::HurtTick(f, p, combat::Hurt::Low); });
-        on(named("P1Fall", "P2Fall"), [p](BattleForm& f) { combat::FallTick(f, p); });
+        Side& me = b.side(p);
+        auto on = [&b, p](runtime::Timer& timer, auto rule) {
+            timer.on_tick = [&b, p, rule] { rule(b, p); };
+        };
+        on(me.stand_check, movement::StandCheck);
+        on(me.direction_check, movement::DirectionCheck);
+        on(me.walk_left,
+           [](BattleForm& f, PlayerNo q) { movement::WalkTick(f, q, movement::Way::Left); });
+        on(me.walk_right,
+           [](BattleForm& f, PlayerNo q) { movement::WalkTick(f, q, movement::Way::Right); });
+        on(me.block_timer, movement::EndBlock);
+        on(me.punch, [](BattleForm& f, PlayerNo q) { combat::AttackTick(f, q, Attack::Punch); });
+        on(me.kick, [](BattleForm& f, PlayerNo q) { combat::AttackTick(f, q, Attack::Kick); });
+        on(me.high_hurt,
+           [](BattleForm& f, PlayerNo q) { combat::HurtTick(f, q, combat::Hurt::High); });
+        on(me.low_hurt,
+           [](BattleForm& f, PlayerNo q) { combat::HurtTick(f, q, combat::Hurt::Low); });
+        on(me.fall_timer, combat::FallTick);
         for (Character c : kAllCharacters)
-            b.side(p).idle[std::size_t(c)]->on_tick = [&b, p, c] { movement::IdleTick(b, p, c); };
+            me.idle[std::size_t(c)]->on_tick = [&b, p, c] { movement::IdleTick(b, p, c); };
     }
-    on("testtimer", [](BattleForm& f) { movement::testtimer(f); });
-    on("HealthBarUpdater", [](BattleForm& f) { combat::HealthBarUpdater(f); });
+    b.list_timer(TimerJob::Indicators, std::nullopt).on_tick = [&b] { movement::testtimer(b); };
+    b.list_timer(TimerJob::HealthBars, std::nullopt).on_tick = [&b] {
+        combat::HealthBarUpdater(b);
+    };
 
-    b.KeyDownText.on_key_down = [&b](const runtime::KeyEvent& k) { movement::KeyDownText_KeyDown(b, k.code, k.shift); };
+    b.KeyDownText.on_key_down = [&b](const runtime::KeyEvent& k) {
+        movement::KeyDownText_KeyDown(b, k.code, k.shift);
+    };
     b.on_activate = [&b] { SetUpFight(b); };
 }
 

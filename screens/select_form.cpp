@@ -4,10 +4,10 @@
 
 namespace screens {
 
-using runtime::Rect;
-using runtime::Shape;
 using fighters::Character;
 using fighters::PlayerNo;
+using runtime::Rect;
+using runtime::Shape;
 
 namespace {
 
@@ -32,7 +32,8 @@ std::array<runtime::Image*, 5> add_portraits(runtime::Screen& s, PlayerNo player
         bool one = player == PlayerNo::One;
         std::string name = std::string(fighters::info(c).name) + (one ? "Image" : "Image2");
         int left = (one ? kPlayer1PortraitLeft : kPlayer2PortraitLeft)[i];
-        images[i] = &s.add<runtime::Image>(name, Rect{left, kPortraitTop, kPortraitWidth, kPortraitHeight});
+        images[i] =
+            &s.add<runtime::Image>(name, Rect{left, kPortraitTop, kPortraitWidth, kPortraitHeight});
         images[i]->set_picture(book.picture(group, int(i) + (one ? 0 : fighters::kCharacterCount)));
     }
     return images;
@@ -42,24 +43,34 @@ int register_portraits(runtime::Runtime& runtime) {
     return runtime.pictures().add_group(SelectForm::kPortraits, 2 * fighters::kCharacterCount);
 }
 
-std::string player_text(PlayerNo player) { return player == PlayerNo::One ? "Player 1:" : "Player 2:"; }
+std::string player_text(PlayerNo player) {
+    return player == PlayerNo::One ? "Player 1:" : "Player 2:";
+}
 
 }  // namespace
 
 SelectForm::SelectForm(runtime::Runtime& runtime, fighters::Module1& module_values)
-    : runtime::Screen(runtime, "SelectForm", {.caption = "Brawlbo 2", .outer = {8985, 6600}, .background = std::nullopt}),
+    : runtime::Screen(runtime, "SelectForm",
+                      {.caption = "Brawlbo 2", .outer = {8985, 6600}, .background = std::nullopt}),
       module(module_values),
-      BackgroundBox0((register_portraits(runtime), add<Shape>("BackgroundBox(0)", Rect{600, 3480, 3735, 1455},
-                                                                Shape::Look{.fill = kLightAqua}))),
-      BackgroundBox1(add<Shape>("BackgroundBox(1)", Rect{4560, 3480, 3735, 1455}, Shape::Look{.fill = kLightGreen})),
-      TitleCaption(add<runtime::Label>("TitleCaption", Rect{1440, 480, 6495, 615}, "Choose your Character!!!", kTitleFont)),
+      BackgroundBox0(
+          (register_portraits(runtime), add<Shape>("BackgroundBox(0)", Rect{600, 3480, 3735, 1455},
+                                                   Shape::Look{.fill = kLightAqua}))),
+      BackgroundBox1(add<Shape>("BackgroundBox(1)", Rect{4560, 3480, 3735, 1455},
+                                Shape::Look{.fill = kLightGreen})),
+      TitleCaption(add<runtime::Label>("TitleCaption", Rect{1440, 480, 6495, 615},
+                                       "Choose your Character!!!", kTitleFont)),
       player1_portraits(add_portraits(*this, PlayerNo::One)),
-      Player1Text(add<runtime::Label>("Player1Text", Rect{2880, 2040, 1095, 1095}, player_text(PlayerNo::One), kPlayerFont)),
+      Player1Text(add<runtime::Label>("Player1Text", Rect{2880, 2040, 1095, 1095},
+                                      player_text(PlayerNo::One), kPlayerFont)),
       player2_portraits(add_portraits(*this, PlayerNo::Two)),
       VSCaption(add<runtime::Label>("VSCaption", Rect{3960, 2160, 1095, 615}, "V.S", kVsFont)),
-      BorderShape(add<Shape>("BorderShape", Rect{600, 3465, 3705, 1500}, Shape::Look{.fill = std::nullopt, .border_px = 5})),
-      BorderShape2(add<Shape>("BorderShape2", Rect{4560, 3480, 3705, 1500}, Shape::Look{.fill = std::nullopt, .border_px = 5})),
-      Player2Text(add<runtime::Label>("Player2Text", Rect{5040, 2040, 1095, 1095}, player_text(PlayerNo::Two), kPlayerFont)),
+      BorderShape(add<Shape>("BorderShape", Rect{600, 3465, 3705, 1500},
+                             Shape::Look{.fill = std::nullopt, .border_px = 5})),
+      BorderShape2(add<Shape>("BorderShape2", Rect{4560, 3480, 3705, 1500},
+                              Shape::Look{.fill = std::nullopt, .border_px = 5})),
+      Player2Text(add<runtime::Label>("Player2Text", Rect{5040, 2040, 1095, 1095},
+                                      player_text(PlayerNo::Two), kPlayerFont)),
       GoCommandButton(add<runtime::Button>("GoCommandButton", Rect{3720, 5640, 1335, 495}, "Done")),
       ReadyCheckTimer(add_timer("ReadyCheckTimer", 100, true, fighters::kReadyCheckRank)),
       P2Ready(runtime.changes()),
@@ -84,10 +95,13 @@ void SelectForm::Activate() {
 void SelectForm::Pick(PlayerNo player, Character c) {
     bool one = player == PlayerNo::One;
     (one ? module.P1Character : module.P2Character) = int(c);
-    (one ? Player1Text : Player2Text).set_caption(player_text(player) + "  " + std::string(fighters::info(c).name));
+    (one ? Player1Text : Player2Text)
+        .set_caption(player_text(player) + "  " + std::string(fighters::info(c).name));
     (one ? P1Ready : P2Ready) = -1;
 }
 
-void SelectForm::ReadyCheck() { GoCommandButton.set_enabled(P2Ready == -1 && P1Ready == -1); }
+void SelectForm::ReadyCheck() {
+    GoCommandButton.set_enabled(P2Ready == -1 && P1Ready == -1);
+}
 
 }  // namespace screens

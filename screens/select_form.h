@@ -19,9 +19,11 @@ public:
     runtime::Shape& BackgroundBox0;  // named BackgroundBox(0)
     runtime::Shape& BackgroundBox1;  // named BackgroundBox(1)
     runtime::Label& TitleCaption;
-    std::array<runtime::Image*, fighters::kCharacterCount> player1_portraits;  // ManImage .. SlimeImage
+    std::array<runtime::Image*, fighters::kCharacterCount>
+        player1_portraits;  // ManImage .. SlimeImage
     runtime::Label& Player1Text;
-    std::array<runtime::Image*, fighters::kCharacterCount> player2_portraits;  // ManImage2 .. SlimeImage2
+    std::array<runtime::Image*, fighters::kCharacterCount>
+        player2_portraits;  // ManImage2 .. SlimeImage2
     runtime::Label& VSCaption;
     runtime::Shape& BorderShape;
     runtime::Shape& BorderShape2;

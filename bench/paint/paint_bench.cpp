@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "screens/program.h"
 #include "frontend/qt/input.h"
 #include "frontend/qt/pixels.h"
 #include "frontend/qt/screen_window.h"
+#include "screens/program.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// Headless play speed: how many times faster than real time the game runs without a window, with every timer of the
-// battle screen live (three of them every millisecond), for an idle fight and a busy one.
+// Headless play speed: how many times faster than real time the game runs without a window, with
+// every timer of the battle screen live (three of them every millisecond), for an idle fight and a
+// busy one.
 #include <benchmark/benchmark.h>
 
 #include <array>

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QRect>
 
-#include "runtime/screen.h"
 #include "frontend/qt/picture_cache.h"
+#include "runtime/screen.h"
 
 namespace frontend {
 

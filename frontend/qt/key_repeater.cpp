@@ -1,18 +1,9 @@
 #include "frontend/qt/key_repeater.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace frontend {
-
-bool KeyRepeater::is_game_key(int code) {
-    using runtime::key::letter;
-    static constexpr std::array<int, 10> kGameKeys = {
-        runtime::key::Left, runtime::key::Right, letter('I'), letter('K'), letter('O'),
-        letter('A'),     letter('D'),      letter('T'), letter('G'), letter('Y')};
-    return std::find(kGameKeys.begin(), kGameKeys.end(), code) != kGameKeys.end();
-}
 
 runtime::Ms KeyRepeater::due_of(const Held& held) const {
     // Counted from the press, so the rate does not drift by rounding each gap.

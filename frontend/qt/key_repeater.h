@@ -14,15 +14,12 @@ namespace frontend {
 
 struct RepeatTiming {
     runtime::Ms delay_ms = 500;  // from the press to the first repeat
-    double per_second = 30;   // repeats a second after that
+    double per_second = 30;      // repeats a second after that
 };
 
 class KeyRepeater {
 public:
     explicit KeyRepeater(RepeatTiming timing) : timing_(timing) {}
-
-    // The ten keys of the two players: Left, Right, I, K, O and A, D, T, G, Y.
-    static bool is_game_key(int code);
 
     // A real press (not a repeat) of a game key into `box` at `now`.
     void press(runtime::TextBox& box, const runtime::KeyEvent& key, runtime::Ms now);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "frontend/qt/scoped_flag.h"
+#include "movement/keyboard.h"
 
 namespace frontend {
 
@@ -143,9 +144,10 @@ void LiveDriver::before_paint() {
     }
 }
 
-KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& key, KeyOrigin origin) {
+KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
+                                KeyOrigin origin) {
     wake_caret();
-    bool game_key = KeyRepeater::is_game_key(key.code);
+    bool game_key = movement::is_game_key(key.code);
     // The keyboard repeats only the key pressed last; the driver repeats every held game key.
     if (game_key && origin == KeyOrigin::KeyboardRepeat) return KeyVerdict::Swallow;
     bool types = false;

@@ -21,12 +21,12 @@
 #include <optional>
 #include <vector>
 
-#include "screens/program.h"
 #include "frontend/qt/clock.h"
 #include "frontend/qt/input.h"
 #include "frontend/qt/key_repeater.h"
 #include "frontend/qt/picture_cache.h"
 #include "frontend/qt/screen_window.h"
+#include "screens/program.h"
 
 namespace frontend {
 
@@ -63,7 +63,8 @@ public:
     std::function<void()> on_first_paint;
 
     // Input from the windows.
-    KeyVerdict key_down(runtime::TextBox& box, const runtime::KeyEvent& key, KeyOrigin origin) override;
+    KeyVerdict key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
+                        KeyOrigin origin) override;
     void key_up(int code) override;
     void keys_lost() override;
     void deliver(const std::function<void()>& action) override;

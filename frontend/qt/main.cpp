@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "assets/art.h"
-#include "screens/program.h"
 #include "frontend/qt/clock.h"
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/live_driver.h"
+#include "screens/program.h"
 
 int main(int argc, char** argv) {
     if (auto problem = frontend::why_no_window()) {

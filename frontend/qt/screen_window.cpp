@@ -15,9 +15,9 @@
 #include "frontend/qt/element_painter.h"
 #include "frontend/qt/fonts.h"
 #include "frontend/qt/key_codes.h"
-#include "frontend/qt/key_repeater.h"
 #include "frontend/qt/pixels.h"
 #include "frontend/qt/scoped_flag.h"
+#include "movement/keyboard.h"
 
 namespace frontend {
 
@@ -197,7 +197,14 @@ bool ScreenWindow::has_pending_changes() const {
 void ScreenWindow::refresh_requested(runtime::Screen&) {
     sync_controls();
     screen_.take_damage();
-    if (isVisible()) repaint();
+    if (!isVisible()) return;
+    // A Refresh that comes while this window paints (a handler run by the catch-up before a
+    // paint) must not paint inside that paint, and an update asked for now would be spent by
+    // it: the window is painted whole once this paint is over.
+    if (painting_)
+        QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    else
+        repaint();
 }
 
 void ScreenWindow::element_changed(runtime::Element& element) {
@@ -238,6 +245,7 @@ void ScreenWindow::paint_held() {
 }
 
 void ScreenWindow::paintEvent(QPaintEvent* event) {
+    ScopedFlag painting(painting_);
     input_.before_paint();
     QPainter painter(this);
     const auto& design_background = screen_.design().background;
@@ -334,7 +342,7 @@ bool ScreenWindow::edit_key_event(runtime::TextBox& box, QKeyEvent& event) {
         return false;  // moves the focus
     auto key = key_event_from(event);
     if (!key) return false;
-    bool game_key = KeyRepeater::is_game_key(key->code);
+    bool game_key = movement::is_game_key(key->code);
     if (event.type() == QEvent::KeyRelease) {
         if (event.isAutoRepeat()) return game_key;
         input_.key_up(key->code);

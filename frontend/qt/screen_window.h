@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/runtime.h"
 #include "frontend/qt/input.h"
 #include "frontend/qt/picture_cache.h"
+#include "runtime/runtime.h"
 
 namespace frontend {
 
@@ -88,6 +88,7 @@ private:
     // one) are no news for the game.
     bool following_game_ = false;
     bool placed_ = false;
+    bool painting_ = false;  // inside paintEvent
     runtime::Element* pressed_ = nullptr;
 };
 

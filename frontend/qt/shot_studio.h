@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "screens/program.h"
 #include "frontend/qt/picture_cache.h"
 #include "frontend/scenario/script.h"
+#include "screens/program.h"
 
 namespace frontend {
 

@@ -1,8 +1,11 @@
 #include "frontend/random_play/events.h"
 
+#include <deque>
 #include <iterator>
 #include <ostream>
+#include <string>
 
+#include "movement/keyboard.h"
 #include "runtime/keys.h"
 
 namespace reliability {
@@ -18,16 +21,60 @@ std::vector<std::string_view> joined(const Lists&... lists) {
     return all;
 }
 
+// Names made once and kept for the whole run, so string_views of them stay valid.
+std::string_view kept(std::string name) {
+    static std::deque<std::string> names;
+    return names.emplace_back(std::move(name));
+}
+
 }  // namespace
+
+const PlayerKeys& player_keys_of(int player) {
+    static const std::array<PlayerKeys, 2> keys = [] {
+        auto name_of = [](fighters::PlayerNo p, movement::Action action) {
+            int code = movement::key_for(p, action);
+            bool types_capital = runtime::typed_character(code, true) != 0 && code >= 'A';
+            return KeyName{kept(runtime::key_name(code)),
+                           types_capital ? kept(runtime::key_name(code, true)) : ""};
+        };
+        std::array<PlayerKeys, 2> all{};
+        for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
+            using movement::Action;
+            all[std::size_t(p)] = {name_of(p, Action::WalkLeft), name_of(p, Action::WalkRight),
+                                   name_of(p, Action::Punch), name_of(p, Action::Kick),
+                                   name_of(p, Action::Block)};
+        }
+        return all;
+    }();
+    return keys[std::size_t(player)];
+}
+
+std::span<const std::string_view> other_keys() {
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> all;
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            if (!movement::is_game_key(letter)) all.push_back(kept(std::string(1, letter)));
+        for (char digit = '0'; digit <= '9'; ++digit) all.push_back(kept(std::string(1, digit)));
+        for (std::string_view name : {"Space", "Enter", "Escape", "Up", "Down"})
+            all.push_back(name);
+        for (char letter : {'B', 'Q', 'Z', 'E', 'M'})
+            if (!movement::is_game_key(letter))
+                all.push_back(kept(runtime::key_name(letter, true)));
+        return all;
+    }();
+    return keys;
+}
 
 std::span<const std::string_view> player_keys() {
     static const std::vector<std::string_view> keys = [] {
         std::vector<std::string_view> all;
-        for (const PlayerKeys& p : kPlayerKeys)
+        for (int player : {0, 1}) {
+            const PlayerKeys& p = player_keys_of(player);
             for (const KeyName& k : {p.walk_left, p.walk_right, p.punch, p.kick, p.block}) {
                 all.push_back(k.plain);
                 if (!k.shifted.empty()) all.push_back(k.shifted);
             }
+        }
         return all;
     }();
     return keys;
@@ -35,7 +82,7 @@ std::span<const std::string_view> player_keys() {
 
 std::span<const std::string_view> all_keys() {
     static const std::vector<std::string_view> keys =
-        joined(player_keys(), kOtherKeys, std::array{kTab});
+        joined(player_keys(), other_keys(), std::array{kTab});
     return keys;
 }
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screens/program.h"
 #include "frontend/random_play/invariants.h"
+#include "screens/program.h"
 
 namespace reliability {
 
@@ -37,20 +37,18 @@ struct KeyName {
     std::string_view plain;
     std::string_view shifted;
 };
-// One player's keys by what they do.
+// One player's keys by what they do, as the game binds them.
 struct PlayerKeys {
     KeyName walk_left, walk_right, punch, kick, block;
 };
+const PlayerKeys& player_keys_of(int player);  // 0 or 1
+
+// Keys that belong to nobody: they type into the key box, or move the focus and press on it
+// (the letters that are no game key, the digits, Space, Enter, Escape, Up, Down, and a few
+// letters with Shift).
+std::span<const std::string_view> other_keys();
+
 // clang-format off
-inline constexpr std::array<PlayerKeys, 2> kPlayerKeys = {{
-    {{"Left", {}}, {"Right", {}}, {"I", "Shift+I"}, {"K", "Shift+K"}, {"O", "Shift+O"}},
-    {{"A", "Shift+A"}, {"D", "Shift+D"}, {"T", "Shift+T"}, {"G", "Shift+G"}, {"Y", "Shift+Y"}},
-}};
-// Keys that belong to nobody: they type into the key box, or move the focus and press on it.
-inline constexpr std::array<std::string_view, 38> kOtherKeys = {
-    "B", "C", "E", "F", "H", "J", "L", "M", "N", "P", "Q", "R", "S", "U", "V", "W", "X", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Space", "Enter", "Escape", "Up", "Down", "Shift+B", "Shift+Q", "Shift+Z", "Shift+E", "Shift+M"};
 inline constexpr std::string_view kTab = "Tab";
 inline constexpr std::string_view kSpace = "Space";
 
@@ -59,8 +57,10 @@ inline constexpr std::string_view kCommand3 = "Command3";
 inline constexpr std::array<std::string_view, 2> kIndicators = {"button1", "button2"};
 inline constexpr std::string_view kKeyBox = "KeyDownText";
 inline constexpr std::string_view kDone = "GoCommandButton";
-inline constexpr std::array<std::string_view, 5> kPlayer1Portraits = {"ManImage", "GirlImage", "RoxImage", "ItImage", "SlimeImage"};
-inline constexpr std::array<std::string_view, 5> kPlayer2Portraits = {"ManImage2", "GirlImage2", "RoxImage2", "ItImage2", "SlimeImage2"};
+inline constexpr std::array<std::string_view, 5> kPlayer1Portraits = {
+    "ManImage", "GirlImage", "RoxImage", "ItImage", "SlimeImage"};
+inline constexpr std::array<std::string_view, 5> kPlayer2Portraits = {
+    "ManImage2", "GirlImage2", "RoxImage2", "ItImage2", "SlimeImage2"};
 // clang-format on
 
 // Both players' keys, plain and shifted; every key name; every clickable name.

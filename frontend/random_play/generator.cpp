@@ -78,7 +78,7 @@ runtime::Ms Generator::pause() {
 // A walk key, more often toward the other fighter's start place (player 1's Right, player
 // 2's A), so fighters close in and blows land; once they swap sides that walks them apart.
 names::KeyName Generator::walk_key(int player) {
-    const names::PlayerKeys& keys = names::kPlayerKeys[std::size_t(player)];
+    const names::PlayerKeys& keys = names::player_keys_of(player);
     bool forward = dice_.chance(forward_percent_);
     if (player == 0) return forward ? keys.walk_right : keys.walk_left;
     return forward ? keys.walk_left : keys.walk_right;
@@ -91,7 +91,7 @@ std::string_view Generator::shifted_now_and_then(names::KeyName key) {
 }
 
 std::string_view Generator::player_key(int player) {
-    const names::PlayerKeys& keys = names::kPlayerKeys[std::size_t(player)];
+    const names::PlayerKeys& keys = names::player_keys_of(player);
     switch (dice_.pick(kMoves)) {
         case Move::Walk:
             return shifted_now_and_then(walk_key(player));
@@ -124,7 +124,7 @@ void Generator::add_gesture(std::vector<Event>& out) {
             close_in(out);
             return;
         case Gesture::StrayKey:
-            key(out, dice_.pick(names::kOtherKeys));
+            key(out, dice_.pick(names::other_keys()));
             return;
         case Gesture::TabAndSpace:
             tab_and_space(out);
@@ -161,7 +161,7 @@ void Generator::mash(std::vector<Event>& out) {
     for (int i = 0; i < presses; ++i) {
         if (i > 0) now_ += gap(0, 45, 0, 20);
         if (dice_.chance(8))
-            key(out, dice_.pick(names::kOtherKeys));
+            key(out, dice_.pick(names::other_keys()));
         else
             key(out, any_player_key());
     }
@@ -173,7 +173,7 @@ void Generator::held_key(std::vector<Event>& out) {
     int player = int(dice_.below(2));
     std::string_view held =
         dice_.chance(40) ? shifted_now_and_then(walk_key(player)) : player_key(player);
-    if (dice_.chance(10)) held = dice_.pick(names::kOtherKeys);
+    if (dice_.chance(10)) held = dice_.pick(names::other_keys());
     key(out, held);
     runtime::Ms press = now_ + dice_.between(250, 500);
     int repeats = dice_.between(5, 60);
@@ -198,7 +198,7 @@ void Generator::close_in(std::vector<Event>& out) {
         int player = next[0] <= next[1] ? 0 : 1;
         if (next[std::size_t(player)] > until) return;
         now_ = next[std::size_t(player)];
-        const names::PlayerKeys& keys = names::kPlayerKeys[std::size_t(player)];
+        const names::PlayerKeys& keys = names::player_keys_of(player);
         key(out, player == 0 ? keys.walk_right.plain : keys.walk_left.plain);
         next[std::size_t(player)] += dice_.between(30, 36);
     }

@@ -3,9 +3,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "frontend/scenario/names.h"
-#include "frontend/random_play/dice.h"
 #include "frontend/random_play/state_hash.h"
+#include "frontend/scenario/names.h"
 
 namespace reliability {
 

@@ -21,7 +21,9 @@ std::optional<bool> parse_boolean(std::string_view text) {
     return std::nullopt;
 }
 
-std::string boolean(bool b) { return b ? "true" : "false"; }
+std::string boolean(bool b) {
+    return b ? "true" : "false";
+}
 
 using Setter = std::function<std::optional<std::string>(std::string_view)>;
 
@@ -30,8 +32,8 @@ Setter integer_setter(std::string name, long lowest, long highest, std::function
         auto v = parse_integer(text);
         if (!v) return name + " takes a whole number, not '" + std::string(text) + "'";
         if (*v < lowest || *v > highest)
-            return name + " takes " + std::to_string(lowest) + " to " + std::to_string(highest) + ", not " +
-                   std::string(text);
+            return name + " takes " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                   ", not " + std::string(text);
         apply(int(*v));
         return std::nullopt;
     };
@@ -103,29 +105,32 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
                         }};
     }
     if (name == "Focus") {
-        return Accessor{ValueForm::Field,
-                        [&rt] {
-                            runtime::Screen* s = rt.shown_screen();
-                            return s && s->focus() ? s->focus()->name() : std::string("none");
-                        },
-                        [&rt](std::string_view v) -> std::optional<std::string> {
-                            runtime::Screen* s = rt.shown_screen();
-                            if (!s) return "no screen is shown";
-                            if (v == "none") {
-                                s->set_focus(nullptr);
-                                return std::nullopt;
-                            }
-                            runtime::Element* e = s->element(v);
-                            if (!e || !e->can_take_focus())
-                                return std::string(v) + " is no button or text box of the shown screen that can take the focus";
-                            s->set_focus(e);
-                            return std::nullopt;
-                        }};
+        return Accessor{
+            ValueForm::Field,
+            [&rt] {
+                runtime::Screen* s = rt.shown_screen();
+                return s && s->focus() ? s->focus()->name() : std::string("none");
+            },
+            [&rt](std::string_view v) -> std::optional<std::string> {
+                runtime::Screen* s = rt.shown_screen();
+                if (!s) return "no screen is shown";
+                if (v == "none") {
+                    s->set_focus(nullptr);
+                    return std::nullopt;
+                }
+                runtime::Element* e = s->element(v);
+                if (!e || !e->can_take_focus())
+                    return std::string(v) +
+                           " is no button or text box of the shown screen that can take the focus";
+                s->set_focus(e);
+                return std::nullopt;
+            }};
     }
     if (runtime::Variable* v = find_variable(name)) {
         bool character = name == "P1Character" || name == "P2Character";
         long lowest = character ? 0 : std::numeric_limits<std::int16_t>::min();
-        long highest = character ? fighters::kCharacterCount - 1 : std::numeric_limits<std::int16_t>::max();
+        long highest =
+            character ? fighters::kCharacterCount - 1 : std::numeric_limits<std::int16_t>::max();
         return Accessor{ValueForm::Field, [v] { return std::to_string(v->value()); },
                         integer_setter(std::string(name), lowest, highest, [v](int x) { *v = x; })};
     }
@@ -137,7 +142,8 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
     return find_property(name.substr(0, dot), name.substr(dot + 1), error);
 }
 
-std::optional<Names::Accessor> Names::find_property(std::string_view object, std::string_view property,
+std::optional<Names::Accessor> Names::find_property(std::string_view object,
+                                                    std::string_view property,
                                                     std::string* error) const {
     std::string full = std::string(object) + "." + std::string(property);
     const runtime::PictureBook& book = program_.runtime.pictures();
@@ -149,7 +155,8 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object, std
         if (property == "Interval")
             return Accessor{ValueForm::Field, [t] { return std::to_string(t->interval()); },
                             integer_setter(full, 0, 65535, [t](int v) { t->set_interval(v); })};
-        *error = "timer " + std::string(object) + " has no " + std::string(property) + " (only Enabled and Interval)";
+        *error = "timer " + std::string(object) + " has no " + std::string(property) +
+                 " (only Enabled and Interval)";
         return std::nullopt;
     }
 
@@ -157,7 +164,9 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object, std
     if (auto p = book.parse(object); p && !p->empty() && property == "Picture") {
         runtime::Picture picture = *p;
         return Accessor{ValueForm::Field, [&book, picture] { return book.describe(picture); },
-                        [full](std::string_view) -> std::optional<std::string> { return full + " cannot be set"; }};
+                        [full](std::string_view) -> std::optional<std::string> {
+                            return full + " cannot be set";
+                        }};
     }
 
     runtime::Element* e = find_element(object);
@@ -171,13 +180,22 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object, std
         return std::nullopt;
     };
     auto position = [&](auto get, auto set) -> std::optional<Accessor> {
-        return Accessor{ValueForm::Field, [e, get] { return std::to_string(get(*e)); },
-                        integer_setter(full, -kTwipsLimit, kTwipsLimit, [e, set](int v) { set(*e, v); })};
+        return Accessor{
+            ValueForm::Field, [e, get] { return std::to_string(get(*e)); },
+            integer_setter(full, -kTwipsLimit, kTwipsLimit, [e, set](int v) { set(*e, v); })};
     };
-    if (property == "Left") return position([](runtime::Element& x) { return x.left(); }, [](runtime::Element& x, int v) { x.set_left(v); });
-    if (property == "Top") return position([](runtime::Element& x) { return x.top(); }, [](runtime::Element& x, int v) { x.set_top(v); });
-    if (property == "Width") return position([](runtime::Element& x) { return x.width(); }, [](runtime::Element& x, int v) { x.set_width(v); });
-    if (property == "Height") return position([](runtime::Element& x) { return x.height(); }, [](runtime::Element& x, int v) { x.set_height(v); });
+    if (property == "Left")
+        return position([](runtime::Element& x) { return x.left(); },
+                        [](runtime::Element& x, int v) { x.set_left(v); });
+    if (property == "Top")
+        return position([](runtime::Element& x) { return x.top(); },
+                        [](runtime::Element& x, int v) { x.set_top(v); });
+    if (property == "Width")
+        return position([](runtime::Element& x) { return x.width(); },
+                        [](runtime::Element& x, int v) { x.set_width(v); });
+    if (property == "Height")
+        return position([](runtime::Element& x) { return x.height(); },
+                        [](runtime::Element& x, int v) { x.set_height(v); });
     if (property == "Visible")
         return Accessor{ValueForm::Field, [e] { return boolean(e->visible()); },
                         boolean_setter(full, [e](bool b) { e->set_visible(b); })};
@@ -206,7 +224,9 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object, std
         return Accessor{ValueForm::Field, [img, &book] { return book.describe(img->picture()); },
                         [img, &book, full](std::string_view v) -> std::optional<std::string> {
                             auto p = book.parse(v);
-                            if (!p) return full + " takes SHEET(INDEX) or none, not '" + std::string(v) + "'";
+                            if (!p)
+                                return full + " takes SHEET(INDEX) or none, not '" +
+                                       std::string(v) + "'";
                             img->set_picture(*p);
                             return std::nullopt;
                         }};
@@ -221,9 +241,11 @@ std::vector<std::pair<std::string, std::string>> Names::dump() const {
     add("Screen");
     add("Focus");
     for (auto& [name, v] : variables()) add(name);
-    for (runtime::Screen* screen : {static_cast<runtime::Screen*>(&program_.battle), static_cast<runtime::Screen*>(&program_.select)}) {
+    for (runtime::Screen* screen : {static_cast<runtime::Screen*>(&program_.battle),
+                                    static_cast<runtime::Screen*>(&program_.select)}) {
         for (auto& e : screen->elements()) {
-            for (const char* p : {"Left", "Top", "Width", "Height", "Visible", "Enabled", "Caption", "Text", "Picture"}) {
+            for (const char* p : {"Left", "Top", "Width", "Height", "Visible", "Enabled", "Caption",
+                                  "Text", "Picture"}) {
                 std::string name = e->name() + "." + p;
                 if (auto a = find(name, &unused)) out.emplace_back(name, a->get());
             }

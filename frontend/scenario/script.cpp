@@ -1,5 +1,6 @@
 #include "frontend/scenario/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -12,7 +13,23 @@ namespace scenario {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The last millisecond a script may name: the largest time a 32-bit clock can hold.
+constexpr runtime::Ms kLastTime = 2147483647;
+
+// A word of the script in single quotes, for error lines. (Built by appending: GCC 12 warns
+// of overlapping copies, wrongly, when a string literal is added to a temporary string.)
+std::string quoted(std::string_view word) {
+    std::string text;
+    text.reserve(word.size() + 2);
+    text += '\'';
+    text += word;
+    text += '\'';
+    return text;
+}
 
 // A line cut into fields; `rest` keeps where each field starts, for verbatim values.
 struct Fields {
@@ -42,7 +59,8 @@ std::string_view strip_comment(std::string_view line, Fields& fields) {
 
 class Interpreter {
 public:
-    Interpreter(screens::Program& program, const std::string& file, std::ostream& out, const ShotWriter& shot)
+    Interpreter(screens::Program& program, const std::string& file, std::ostream& out,
+                const ShotWriter& shot)
         : program_(program), names_(program), file_(file), out_(out), shot_(shot) {}
 
     // Returns false when the line is malformed (the file stops).
@@ -54,10 +72,14 @@ public:
         if (f.words.empty()) return true;
         if (f.words.size() < 2) return malformed("a line needs a time and a verb");
 
+        std::string_view when = f.words[0];
+        if (!std::all_of(when.begin(), when.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return malformed(quoted(when) + " is not a time in whole milliseconds");
         runtime::Ms time = 0;
-        auto [end, err] = std::from_chars(f.words[0].data(), f.words[0].data() + f.words[0].size(), time);
-        if (err != std::errc() || end != f.words[0].data() + f.words[0].size() || time < 0)
-            return malformed("'" + std::string(f.words[0]) + "' is not a time in whole milliseconds");
+        auto [end, err] = std::from_chars(when.data(), when.data() + when.size(), time);
+        if (err != std::errc() || time > kLastTime)
+            return malformed("time " + std::string(when) + " is past " + std::to_string(kLastTime) +
+                             ", the last time a script may name");
         if (time < program_.runtime.now())
             return malformed("time " + std::to_string(time) + " comes before the previous line's " +
                              std::to_string(program_.runtime.now()));
@@ -68,7 +90,7 @@ public:
         if (verb == "key") {
             if (arg_count != 1) return malformed("key takes one key name or code");
             auto key = runtime::parse_key(f.words[2]);
-            if (!key) return malformed("unknown key '" + std::string(f.words[2]) + "'");
+            if (!key) return malformed("unknown key " + quoted(f.words[2]));
             if (runtime::Screen* s = program_.shown_screen()) s->press_key(*key);
             return true;
         }
@@ -83,7 +105,8 @@ public:
             if (!accessor) return malformed(error);
             std::string value = value_of(*accessor, line, f);
             if (accessor->form == ValueForm::Field && arg_count != 2)
-                return malformed(std::string(verb) + " " + std::string(f.words[2]) + " takes one value");
+                return malformed(std::string(verb) + " " + std::string(f.words[2]) +
+                                 " takes one value");
             return verb == "set" ? set(*accessor, value) : expect(*accessor, f.words[2], value);
         }
         if (verb == "dump") {
@@ -97,14 +120,15 @@ public:
             if (auto error = shot_(program_, std::string(f.words[2]))) return malformed(*error);
             return true;
         }
-        return malformed("unknown verb '" + std::string(verb) + "'");
+        return malformed("unknown verb " + quoted(verb));
     }
 
     Outcome outcome() const { return outcome_; }
 
 private:
     static std::string value_of(const Names::Accessor& a, std::string_view line, const Fields& f) {
-        if (a.form == ValueForm::Field) return f.words.size() > 3 ? std::string(f.words[3]) : std::string();
+        if (a.form == ValueForm::Field)
+            return f.words.size() > 3 ? std::string(f.words[3]) : std::string();
         // The rest of the line after the one blank that ends the name, verbatim.
         std::size_t after_name = f.starts[2] + f.words[2].size();
         if (after_name + 1 > line.size()) return {};
@@ -122,7 +146,7 @@ private:
         // An element of a screen that is not shown cannot be clicked: nothing happens.
         for (runtime::Screen* s : program_.runtime.screens())
             if (s->element(name)) return true;
-        return malformed("unknown element '" + std::string(name) + "'");
+        return malformed("unknown element " + quoted(name));
     }
 
     bool set(const Names::Accessor& a, const std::string& value) {
@@ -131,13 +155,15 @@ private:
     }
 
     bool expect(const Names::Accessor& a, std::string_view name, const std::string& value) {
-        if (a.form == ValueForm::Field && value.empty()) return malformed("expect " + std::string(name) + " takes a value");
+        if (a.form == ValueForm::Field && value.empty())
+            return malformed("expect " + std::string(name) + " takes a value");
         std::string actual = a.get();
         if (actual == value) {
             ++outcome_.passed;
         } else {
             ++outcome_.failed;
-            out_ << file_ << ':' << line_ << ": expected " << name << ' ' << value << ", got " << actual << '\n';
+            out_ << file_ << ':' << line_ << ": expected " << name << ' ' << value << ", got "
+                 << actual << '\n';
         }
         return true;
     }
@@ -170,7 +196,8 @@ Outcome run_script_on(screens::Program& program, std::istream& script, const std
     return interpreter.outcome();
 }
 
-Outcome run_script(std::istream& script, const std::string& file_name, std::ostream& out, const ShotWriter& shot) {
+Outcome run_script(std::istream& script, const std::string& file_name, std::ostream& out,
+                   const ShotWriter& shot) {
     screens::Program program;
     return run_script_on(program, script, file_name, out, shot);
 }

@@ -12,7 +12,8 @@
 namespace scenario {
 
 // Writes a PNG of the shown screen; returns an error in plain English, or nothing.
-using ShotWriter = std::function<std::optional<std::string>(screens::Program&, const std::string& path)>;
+using ShotWriter =
+    std::function<std::optional<std::string>(screens::Program&, const std::string& path)>;
 
 struct Outcome {
     int passed = 0;

@@ -18,7 +18,9 @@
 
 namespace fighters {
 // Test names and failure messages say "Man", not a byte dump.
-void PrintTo(Character c, std::ostream* out) { *out << info(c).name; }
+void PrintTo(Character c, std::ostream* out) {
+    *out << info(c).name;
+}
 }  // namespace fighters
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "screens/program.h"
 
@@ -233,6 +234,59 @@ TEST_F(LiveGame, ClosingMidFallAndMidKickLeavesTheEventLoopCleanly) {
     driver.on_quit = nullptr;  // the real way out: Qt's event loop quits
     QTimer::singleShot(0, [this] { battle_window().close(); });
     EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's warnings while a test runs.
+class QtWarnings {
+public:
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::record); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string>& seen() {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message) {
+        seen().push_back(message.toStdString());
+    }
+    QtMessageHandler previous_;
+};
+
+// The catch-up before a paint runs ticks; a tick that asks for a repaint of its screen
+// (Refresh) gets a paint of its own after that paint, not one inside it.
+TEST_F(LiveGame, ARefreshAskedForDuringAPaintIsPaintedAfterThatPaint) {
+    frontend::ScreenWindow& window = battle_window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    run_to(10);
+    int paints = 0, refreshes = 0, paints_at_refresh = -1;
+    window.on_painted = [&paints, painted = window.on_painted] {
+        ++paints;
+        if (painted) painted();
+    };
+    program.battle.timer_named("testtimer").on_tick = [&] {
+        if (program.runtime.now() > 40) return;
+        if (++refreshes == 1) paints_at_refresh = paints;
+        program.battle.refresh();
+    };
+    QtWarnings warnings;
+    QtWarnings::seen().clear();
+    clock.set(40);  // the ticks of 11..40 ms are due: the paint's catch-up runs them
+    window.repaint();
+    EXPECT_EQ(refreshes, 30);
+    EXPECT_EQ(paints_at_refresh, 0) << "the refresh came inside the first paint";
+    EXPECT_EQ(paints, 1);
+    for (runtime::Ms t = 50; t <= 200 && paints < 2; t += 10) {
+        QCoreApplication::processEvents();
+        run_to(t);
+    }
+    EXPECT_GE(paints, 2) << "the refreshed screen was never painted";
+    for (const std::string& message : QtWarnings::seen())
+        EXPECT_EQ(message.find("epaint"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "screens/program.h"
 #include "frontend/qt/shot_studio.h"
+#include "screens/program.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The program as a whole, without a window: start-up, the fight setup and Command3's focus.
+#include "screens/program.h"
+
 #include <gtest/gtest.h>
 
 #include "fighters/battle_timers.h"
-#include "screens/program.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ TEST(StartUp, OpensOnTheBattleScreenWithAFreshFight) {
     EXPECT_EQ(b.Player2.picture(), b.sheet(Character::Man).picture(1));
     EXPECT_EQ(b.P1Direction, 0);
     EXPECT_EQ(b.P2Direction, 1);  // put right by the facing check
-    for (runtime::Shape* bar : {&b.Player1HealthBar, &b.Player2HealthBar, &b.Player1Health, &b.Player2Health})
+    for (runtime::Shape* bar :
+         {&b.Player1HealthBar, &b.Player2HealthBar, &b.Player1Health, &b.Player2Health})
         EXPECT_EQ(bar->width(), 5000) << bar->name();
     EXPECT_EQ(b.timer_named("P1Punch").interval(), 150);
     EXPECT_EQ(b.timer_named("P2Punch").interval(), 200);
@@ -92,3 +94,16 @@ TEST(Focus, TabLeavesTheKeyBoxAndAHiddenFocusedButtonPassesItOn) {
 }
 
 }  // namespace
+
+// Only the select screen writes the selection values, and only 0 to 4. Any other value would
+// index past the frame table; the game stops with a message at the first rule that reads it.
+TEST(CharacterIndex, OutsideZeroToFourStopsTheProgramWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            screens::Program program;
+            program.module.P2Character = 7;
+            program.run_until(30);  // the facing checks read it at 25 ms
+        },
+        "a character index of 7; only 0 to 4 name a character");
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "frontend/scenario/runner.h"
 #include "frontend/scenario/script.h"
@@ -28,12 +29,15 @@ struct MalformedCase {
     int line = 2;
 };
 
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.script; }
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.script;
+}
 
 class Malformed : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(Malformed, StopsTheFileWithItsLineAndAPlainReason) {
-    ScriptRun r = run(std::string("0 expect P1Stand -1\n") + GetParam().script + "\n9999 expect P1Stand -1\n");
+    ScriptRun r = run(std::string("0 expect P1Stand -1\n") + GetParam().script +
+                      "\n9999 expect P1Stand -1\n");
     EXPECT_TRUE(r.outcome.malformed);
     EXPECT_EQ(r.outcome.passed, 1);  // the line after the fault never ran
     std::string where = "t.scn:" + std::to_string(GetParam().line) + ": ";
@@ -52,15 +56,20 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"5 set P1Stand 40000", "takes -32768 to 32767"},
                     MalformedCase{"5 set P1Character 5", "takes 0 to 4"},
                     MalformedCase{"5 set P1Kick.Enabled 1", "takes true or false"},
-                    MalformedCase{"5 set Player1.Picture ManImages(30)", "takes SHEET(INDEX) or none"},
-                    MalformedCase{"x key K", "not a time"},
-                    MalformedCase{"-1 key K", "not a time"},
+                    MalformedCase{"5 set Player1.Picture ManImages(30)",
+                                  "takes SHEET(INDEX) or none"},
+                    MalformedCase{"x key K", "not a time"}, MalformedCase{"-1 key K", "not a time"},
+                    MalformedCase{"+5 key K", "not a time"},
+                    MalformedCase{"2147483648 key K", "is past 2147483647"},
+                    MalformedCase{"9999999999999 key K", "is past 2147483647"},
+                    MalformedCase{"99999999999999999999999 key K", "is past 2147483647"},
                     MalformedCase{"5 click", "click takes one element name"},
                     MalformedCase{"5 key K\n3 key K", "comes before the previous line's 5", 3}));
 
 TEST(ScenarioRunner, ReportsAMissAndGoesOn) {
-    ScriptRun r = run("400 expect Player1.Picture ManImages(0)   # a comment\n"
-                      "400 key K\n700 expect P1Kick.Enabled true\n");
+    ScriptRun r =
+        run("400 expect Player1.Picture ManImages(0)   # a comment\n"
+            "400 key K\n700 expect P1Kick.Enabled true\n");
     EXPECT_FALSE(r.outcome.malformed);
     EXPECT_EQ(r.outcome.passed, 1);
     EXPECT_EQ(r.outcome.failed, 1);
@@ -68,18 +77,23 @@ TEST(ScenarioRunner, ReportsAMissAndGoesOn) {
 }
 
 TEST(ScenarioRunner, CaptionsAndTextsAreTheRestOfTheLineVerbatim) {
-    ScriptRun r = run("0 click Command1\n0 click SlimeImage\n"
-                "0 expect Player1Text.Caption Player 1:  Slime\n"
-                "0 expect Player2Text.Caption Player 2:\n"
-                "0 set KeyDownText.Text a  b \n0 expect KeyDownText.Text a  b \n");
+    ScriptRun r =
+        run("0 click Command1\n0 click SlimeImage\n"
+            "0 expect Player1Text.Caption Player 1:  Slime\n"
+            "0 expect Player2Text.Caption Player 2:\n"
+            "0 set KeyDownText.Text a  b \n0 expect KeyDownText.Text a  b \n");
+    EXPECT_FALSE(r.outcome.malformed) << r.output;
     EXPECT_EQ(r.outcome.failed, 0) << r.output;
     EXPECT_EQ(r.outcome.passed, 3);
 }
 
 TEST(ScenarioRunner, KeysTypeIntoTheFocusedBoxAndShiftChangesOnlyTheCharacter) {
-    ScriptRun r = run("30 key Shift+K\n30 key 75\n30 key 7\n30 key Space\n"
-                "30 expect KeyDownText.Text Kk7 \n30 expect P1Kick.Enabled true\n");
+    ScriptRun r =
+        run("30 key Shift+K\n30 key 75\n30 key 7\n30 key Space\n"
+            "30 expect KeyDownText.Text Kk7 \n30 expect P1Kick.Enabled true\n");
+    EXPECT_FALSE(r.outcome.malformed) << r.output;
     EXPECT_EQ(r.outcome.failed, 0) << r.output;
+    EXPECT_EQ(r.outcome.passed, 2);
 }
 
 TEST(ScenarioRunner, ExitCodesAndTheClosingLinePerFile) {
@@ -97,11 +111,25 @@ TEST(ScenarioRunner, ExitCodesAndTheClosingLinePerFile) {
     EXPECT_EQ(output, "-: 1 passed, 0 failed\n");
     EXPECT_EQ(exit_of("0 expect Screen SelectForm\n"), 1);
     EXPECT_EQ(exit_of("0 frobnicate\n"), 2);
-    char missing[] = "/nonexistent/file.scn";
-    char* argv2[] = {prog, missing};
-    std::istringstream in;
-    std::ostringstream out, err;
-    EXPECT_EQ(scenario::run_files(2, argv2, in, out, err), 2);
+}
+
+// A path that holds no script is an error, not an empty script that passes.
+TEST(ScenarioRunner, APathThatIsNoReadableFileExitsWithTwoAndSaysWhy) {
+    char prog[] = "brawlbo2-scenario";
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    for (const Case& c : {Case{"/nonexistent/file.scn", "cannot be read: No such file"},
+                          Case{testing::TempDir(), "cannot be read: it is a directory"}}) {
+        std::vector<char> path(c.path.begin(), c.path.end());
+        path.push_back('\0');
+        char* argv[] = {prog, path.data()};
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(scenario::run_files(2, argv, in, out, err), 2) << c.path;
+        EXPECT_NE(out.str().find(c.path + ":0: " + c.says), std::string::npos) << out.str();
+    }
 }
 
 TEST(ScenarioRunner, DumpPrintsEveryNameOnce) {
@@ -112,7 +140,8 @@ TEST(ScenarioRunner, DumpPrintsEveryNameOnce) {
     EXPECT_NE(r.output.find("Player1.Picture ManImages(0)\n"), std::string::npos);
     EXPECT_NE(r.output.find("ReadyCheckTimer.Interval 100\n"), std::string::npos);
     EXPECT_NE(r.output.find("Player1Text.Caption Player 1:\n"), std::string::npos);
-    EXPECT_EQ(r.output.find("Player1.Picture", r.output.find("Player1.Picture") + 1), std::string::npos);
+    EXPECT_EQ(r.output.find("Player1.Picture", r.output.find("Player1.Picture") + 1),
+              std::string::npos);
 }
 
 }  // namespace

@@ -12,16 +12,16 @@
 #include <sstream>
 #include <utility>
 
-#include "frontend/scenario/script.h"
 #include "frontend/random_play/random_play.h"
+#include "frontend/scenario/script.h"
 
 namespace {
 
-using runtime::Ms;
 using reliability::Event;
 using reliability::EventKind;
 using reliability::Rule;
 using reliability::Tampering;
+using runtime::Ms;
 using Change = std::function<void(screens::Program&)>;
 
 Event key(Ms time, std::string_view name) {
@@ -94,57 +94,71 @@ TEST_P(PlantedFaults, AreCaughtByTheirRuleAtTheirTime) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(EveryRule, PlantedFaults, testing::Values(
     PlantedFault{"a flag set to 1",
-        at(100, [](screens::Program& p) { p.battle.P1LowBlock = 1; }), {settle(6000)}, Rule::FlagValue, 100},
+        at(100, [](screens::Program& p) { p.battle.P1LowBlock = 1; }),
+        {settle(6000)}, Rule::FlagValue, 100},
     PlantedFault{"a ready flag set to 1",
-        at(100, [](screens::Program& p) { p.select.P2Ready = 1; }), {settle(6000)}, Rule::FlagValue, 100},
+        at(100, [](screens::Program& p) { p.select.P2Ready = 1; }),
+        {settle(6000)}, Rule::FlagValue, 100},
     PlantedFault{"a direction of 2",
-        at(100, [](screens::Program& p) { p.battle.P2Direction = 2; }), {settle(6000)}, Rule::DirectionValue, 100},
+        at(100, [](screens::Program& p) { p.battle.P2Direction = 2; }),
+        {settle(6000)}, Rule::DirectionValue, 100},
     PlantedFault{"health off the steps of 50",
-        at(100, [](screens::Program& p) { p.battle.P1HealthInt = 4990; }), {settle(6000)}, Rule::HealthValue, 100},
+        at(100, [](screens::Program& p) { p.battle.P1HealthInt = 4990; }),
+        {settle(6000)}, Rule::HealthValue, 100},
     PlantedFault{"health below -150",
-        at(100, [](screens::Program& p) { p.battle.P2HealthInt = -200; }), {settle(6000)}, Rule::HealthValue, 100},
+        at(100, [](screens::Program& p) { p.battle.P2HealthInt = -200; }),
+        {settle(6000)}, Rule::HealthValue, 100},
     PlantedFault{"a green bar moved with no health lost",
-        at(100, [](screens::Program& p) { p.battle.Player1HealthBar.set_width(4000); }), {settle(6000)}, Rule::GreenBar, 100},
+        at(100, [](screens::Program& p) { p.battle.Player1HealthBar.set_width(4000); }),
+        {settle(6000)}, Rule::GreenBar, 100},
     PlantedFault{"a green bar that stops following the health",
         both(on_tick("HealthBarUpdater", [](screens::Program&) {}),
              at(100, [](screens::Program& p) { p.battle.P2HealthInt = 4800; })),
         {settle(6000)}, Rule::GreenBar, 110},
     PlantedFault{"a trailing bar off the steps of 50",
-        at(100, [](screens::Program& p) { p.battle.Player2Health.set_width(4975); }), {settle(6000)}, Rule::TrailingBarValue, 100},
+        at(100, [](screens::Program& p) { p.battle.Player2Health.set_width(4975); }),
+        {settle(6000)}, Rule::TrailingBarValue, 100},
     PlantedFault{"a trailing bar narrower than the green bar",
-        at(100, [](screens::Program& p) { p.battle.Player1Health.set_width(4000); }), {settle(6000)}, Rule::TrailingBarBehind, 100},
+        at(100, [](screens::Program& p) { p.battle.Player1Health.set_width(4000); }),
+        {settle(6000)}, Rule::TrailingBarBehind, 100},
     PlantedFault{"a trailing bar that grows back",
         both(at(100, [](screens::Program& p) { p.battle.P1HealthInt = 4800; }),
              at(300, [](screens::Program& p) { p.battle.Player1Health.set_width(4900); })),
         {settle(6000)}, Rule::TrailingBarGrows, 300},
     PlantedFault{"a fighter showing a portrait",
-        at(100, [](screens::Program& p) { p.battle.Player1.set_picture(p.select.player1_portraits[0]->picture()); }),
+        at(100, [](screens::Program& p) {
+            p.battle.Player1.set_picture(p.select.player1_portraits[0]->picture()); }),
         {settle(6000)}, Rule::FighterFrame, 100},
     PlantedFault{"a standing check that always says standing",
         on_tick("Player2StandCheck", [](screens::Program& p) { p.battle.P2Stand = -1; }),
         {key(100, "Y"), settle(6000)}, Rule::StandingFlag, 101},
     PlantedFault{"a fighter beyond the stage",
-        at(100, [](screens::Program& p) { p.battle.Player2.set_left(10400); }), {settle(6000)}, Rule::Position, 100},
+        at(100, [](screens::Program& p) { p.battle.Player2.set_left(10400); }),
+        {settle(6000)}, Rule::Position, 100},
     PlantedFault{"a fighter off the ground",
-        at(100, [](screens::Program& p) { p.battle.Player1.set_top(5000); }), {settle(6000)}, Rule::Position, 100},
+        at(100, [](screens::Program& p) { p.battle.Player1.set_top(5000); }),
+        {settle(6000)}, Rule::Position, 100},
     PlantedFault{"a walk at another pace",
-        at(100, [](screens::Program& p) { p.battle.timer_named("P1WalkLeft").set_interval(80); }), {settle(6000)},
-        Rule::TimerInterval, 100},
+        at(100, [](screens::Program& p) { p.battle.timer_named("P1WalkLeft").set_interval(80); }),
+        {settle(6000)}, Rule::TimerInterval, 100},
     PlantedFault{"a punch at another character's pace",
-        at(100, [](screens::Program& p) { p.battle.timer_named("P1Punch").set_interval(50); }), {settle(6000)},
-        Rule::TimerInterval, 100},
+        at(100, [](screens::Program& p) { p.battle.timer_named("P1Punch").set_interval(50); }),
+        {settle(6000)}, Rule::TimerInterval, 100},
     PlantedFault{"a facing check switched off",
-        at(100, [](screens::Program& p) { p.battle.timer_named("Player1DirectionCheck").set_enabled(false); }),
+        at(100, [](screens::Program& p) {
+            p.battle.timer_named("Player1DirectionCheck").set_enabled(false); }),
         {settle(6000)}, Rule::ChecksRunning, 100},
     PlantedFault{"a hurt that never gives way to the Stand frame",
         both(within_reach(), on_tick("P1HighHurt", [](screens::Program& p) {
             p.battle.timer_named("P1HighHurt").set_enabled(false); })),
         {key(10, "T"), settle(6000)}, Rule::StandsAgain, 6000},
     PlantedFault{"a walk that never ends",
-        on_tick("P1WalkLeft", [](screens::Program&) {}), {key(10, "Left"), settle(5100)}, Rule::ActionsEnded, 5100},
+        on_tick("P1WalkLeft", [](screens::Program&) {}),
+        {key(10, "Left"), settle(5100)}, Rule::ActionsEnded, 5100},
     PlantedFault{"a trailing bar that never drains",
         both(within_reach(), on_tick("HealthBarUpdater", [](screens::Program& p) {
-            p.battle.Player1HealthBar.set_width(std::max<int>(p.battle.P1HealthInt, 0)); })),
+            p.battle.Player1HealthBar.set_width(std::max<int>(p.battle.P1HealthInt, 0));
+        })),
         {key(10, "T"), settle(6000)}, Rule::BarsCaughtUp, 6000},
     PlantedFault{"a ready check that never runs",
         on_tick("ReadyCheckTimer", [](screens::Program&) {}),
@@ -193,7 +207,8 @@ void list_order_ties(screens::Program& p) {
     for (std::size_t i = 0; i < 2; ++i) {
         runtime::Timer& facing =
             b.timer_named(i == 0 ? "Player1DirectionCheck" : "Player2DirectionCheck");
-        runtime::Timer& standing = b.timer_named(i == 0 ? "Player1StandCheck" : "Player2StandCheck");
+        runtime::Timer& standing =
+            b.timer_named(i == 0 ? "Player1StandCheck" : "Player2StandCheck");
         late->facing[i] = std::move(facing.on_tick);
         late->standing[i] = std::move(standing.on_tick);
         facing.on_tick = [late, i] { late->facing_due[i] = true; };

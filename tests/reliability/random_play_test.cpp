@@ -13,11 +13,11 @@
 
 namespace {
 
-using runtime::Ms;
 using reliability::Event;
 using reliability::EventKind;
 using reliability::Pace;
 using reliability::RunOptions;
+using runtime::Ms;
 
 constexpr Ms kMinute = 60'000;
 

@@ -5,10 +5,10 @@
 
 #include <sstream>
 
-#include "frontend/scenario/names.h"
-#include "frontend/scenario/script.h"
 #include "frontend/random_play/random_play.h"
 #include "frontend/random_play/state_hash.h"
+#include "frontend/scenario/names.h"
+#include "frontend/scenario/script.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The scheduler's rules, each as a small timeline: which timer ticks at which millisecond.
+#include "runtime/scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "runtime/scheduler.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ struct RuleCase {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.rule; }
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.rule;
+}
 
 class SchedulerRules : public testing::TestWithParam<RuleCase> {};
 
@@ -75,48 +78,114 @@ TEST_P(SchedulerRules, TicksAtExactlyTheseMilliseconds) {
     EXPECT_EQ(clock.log, c.expected);
 }
 
-auto on(const char* name) { return [name](Clock& c) { c[name].set_enabled(true); }; }
-auto off(const char* name) { return [name](Clock& c) { c[name].set_enabled(false); }; }
-auto interval(const char* name, int ms) { return [name, ms](Clock& c) { c[name].set_interval(ms); }; }
+auto on(const char* name) {
+    return [name](Clock& c) { c[name].set_enabled(true); };
+}
+auto off(const char* name) {
+    return [name](Clock& c) { c[name].set_enabled(false); };
+}
+auto interval(const char* name, int ms) {
+    return [name, ms](Clock& c) { c[name].set_interval(ms); };
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Timeline, SchedulerRules,
     testing::Values(
         RuleCase{"enabled at start: first tick one interval after time 0",
-                 {{"a", 3, true, 0}}, {}, {}, 10, {"3:a", "6:a", "9:a"}},
+                 {{"a", 3, true, 0}},
+                 {},
+                 {},
+                 10,
+                 {"3:a", "6:a", "9:a"}},
         RuleCase{"switched on at t: first tick at t + interval",
-                 {{"a", 4, false, 0}}, {{5, on("a")}}, {}, 14, {"9:a", "13:a"}},
+                 {{"a", 4, false, 0}},
+                 {{5, on("a")}},
+                 {},
+                 14,
+                 {"9:a", "13:a"}},
         RuleCase{"switching on a running timer keeps its countdown",
-                 {{"a", 10, false, 0}}, {{0, on("a")}, {4, on("a")}, {8, on("a")}}, {}, 20, {"10:a", "20:a"}},
+                 {{"a", 10, false, 0}},
+                 {{0, on("a")}, {4, on("a")}, {8, on("a")}},
+                 {},
+                 20,
+                 {"10:a", "20:a"}},
         RuleCase{"switched off, it stops at once; on again, it counts afresh",
-                 {{"a", 5, true, 0}}, {{7, off("a")}, {9, on("a")}}, {}, 20, {"5:a", "14:a", "19:a"}},
+                 {{"a", 5, true, 0}},
+                 {{7, off("a")}, {9, on("a")}},
+                 {},
+                 20,
+                 {"5:a", "14:a", "19:a"}},
         RuleCase{"a new interval on a running timer counts from that moment",
-                 {{"a", 10, true, 0}}, {{4, interval("a", 3)}}, {}, 12, {"7:a", "10:a"}},
+                 {{"a", 10, true, 0}},
+                 {{4, interval("a", 3)}},
+                 {},
+                 12,
+                 {"7:a", "10:a"}},
         RuleCase{"the same interval written again restarts the countdown",
-                 {{"a", 10, true, 0}}, {{6, interval("a", 10)}}, {}, 20, {"16:a"}},
+                 {{"a", 10, true, 0}},
+                 {{6, interval("a", 10)}},
+                 {},
+                 20,
+                 {"16:a"}},
         RuleCase{"a new interval set inside the timer's own tick counts from that tick",
-                 {{"a", 2, true, 0}}, {}, {{"a", interval("a", 5)}}, 14, {"2:a", "7:a", "12:a"}},
+                 {{"a", 2, true, 0}},
+                 {},
+                 {{"a", interval("a", 5)}},
+                 14,
+                 {"2:a", "7:a", "12:a"}},
         RuleCase{"an interval set while off is only stored",
-                 {{"a", 2, false, 0}}, {{3, interval("a", 6)}, {5, on("a")}}, {}, 12, {"11:a"}},
+                 {{"a", 2, false, 0}},
+                 {{3, interval("a", 6)}, {5, on("a")}},
+                 {},
+                 12,
+                 {"11:a"}},
         RuleCase{"ties run in rank order, whatever order the timers came in",
-                 {{"late", 5, true, 2}, {"early", 5, true, 0}, {"middle", 5, true, 1}}, {}, {}, 5,
+                 {{"late", 5, true, 2}, {"early", 5, true, 0}, {"middle", 5, true, 1}},
+                 {},
+                 {},
+                 5,
                  {"5:early", "5:middle", "5:late"}},
         RuleCase{"a timer switched off earlier in the same millisecond does not tick",
-                 {{"first", 5, true, 0}, {"second", 5, true, 1}}, {}, {{"first", off("second")}}, 10,
+                 {{"first", 5, true, 0}, {"second", 5, true, 1}},
+                 {},
+                 {{"first", off("second")}},
+                 10,
                  {"5:first", "10:first"}},
-        RuleCase{"a timer switched off by a later-ranked one in the same millisecond has ticked already",
-                 {{"first", 5, true, 0}, {"second", 5, true, 1}}, {}, {{"second", off("first")}}, 10,
-                 {"5:first", "5:second", "10:second"}},
+        RuleCase{
+            "a timer switched off by a later-ranked one in the same millisecond has ticked already",
+            {{"first", 5, true, 0}, {"second", 5, true, 1}},
+            {},
+            {{"second", off("first")}},
+            10,
+            {"5:first", "5:second", "10:second"}},
         RuleCase{"a timer switched off and on in its own tick starts afresh from that tick",
-                 {{"a", 4, true, 0}}, {}, {{"a", [](Clock& c) { c["a"].set_enabled(false); c["a"].set_enabled(true); }}},
-                 12, {"4:a", "8:a", "12:a"}},
+                 {{"a", 4, true, 0}},
+                 {},
+                 {{"a",
+                   [](Clock& c) {
+                       c["a"].set_enabled(false);
+                       c["a"].set_enabled(true);
+                   }}},
+                 12,
+                 {"4:a", "8:a", "12:a"}},
         RuleCase{"an interval below one millisecond means every millisecond",
-                 {{"a", 0, true, 0}}, {}, {}, 3, {"1:a", "2:a", "3:a"}},
+                 {{"a", 0, true, 0}},
+                 {},
+                 {},
+                 3,
+                 {"1:a", "2:a", "3:a"}},
         RuleCase{"intervals longer than a turn of the wheel tick on their own lap",
-                 {{"long", 5000, true, 1}, {"short", 4096, true, 0}}, {}, {}, 10000,
+                 {{"long", 5000, true, 1}, {"short", 4096, true, 0}},
+                 {},
+                 {},
+                 10000,
                  {"4096:short", "5000:long", "8192:short", "10000:long"}},
         RuleCase{"input at T comes after the ticks due at T",
-                 {{"a", 5, true, 0}, {"b", 3, false, 1}}, {{5, on("b")}}, {}, 9, {"5:a", "8:b"}}));
+                 {{"a", 5, true, 0}, {"b", 3, false, 1}},
+                 {{5, on("b")}},
+                 {},
+                 9,
+                 {"5:a", "8:b"}}));
 
 TEST(Scheduler, NextDueAndTheQuietTimersTheLiveGameSleepsThrough) {
     runtime::ChangeCounter changes;
@@ -168,7 +237,8 @@ TEST(Scheduler, AStateSeenBeforeKeepsWhatItsQuietTimersDid) {
 
 TEST(Scheduler, TextNoTickReadsLeavesTheQuietTimersQuiet) {
     runtime::Runtime runtime;
-    runtime::Screen screen(runtime, "Screen", {.caption = "", .outer = {1500, 1500}, .background = std::nullopt});
+    runtime::Screen screen(runtime, "Screen",
+                           {.caption = "", .outer = {1500, 1500}, .background = std::nullopt});
     runtime::TextBox& box = screen.add<runtime::TextBox>("Box", runtime::Rect{0, 0, 150, 150});
     Timer& check = screen.add_timer("check", 1, true, 0);
     bool read_text = false;
