@@ -90,8 +90,21 @@ const std::string& TextBox::text() const {
 }
 
 void TextBox::set_text(std::string t) {
+    if (t.size() > kMaxLength) t.resize(kMaxLength);
     if (t == text_) return;
     text_ = std::move(t);
+    text_changed();
+}
+
+void TextBox::type(const KeyEvent& key) {
+    if (key.code == key::Backspace) {
+        if (text_.empty()) return;
+        text_.pop_back();
+    } else if (key.typed && text_.size() < kMaxLength) {
+        text_ += key.typed;
+    } else {
+        return;
+    }
     text_changed();
 }
 

@@ -183,8 +183,16 @@ class TextBox : public Element {
 public:
     TextBox(Screen& s, std::string name, Rect bounds)
         : Element(s, std::move(name), ElementKind::TextBox, bounds) {}
+    // A box holds at most this many characters, as the desktop's own text boxes do: a key
+    // pressed into a full box still fires its key-down, but types nothing more.
+    static constexpr std::size_t kMaxLength = 32767;
+
     const std::string& text() const;
+    // Keeps the first kMaxLength characters.
     void set_text(std::string t);
+    // A key typed into the box: Backspace takes the last character away; a key that types a
+    // character adds it at the end while the box has room.
+    void type(const KeyEvent& key);
     // The key-down event: fires for each press (and each repeat of a held key) while the
     // box has the focus. Keys are not swallowed; the typed character lands in the box after.
     std::function<void(const KeyEvent&)> on_key_down;

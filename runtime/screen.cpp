@@ -82,13 +82,13 @@ void Screen::press_key(const KeyEvent& key) {
     auto& box = static_cast<TextBox&>(*focus_);
     if (box.on_key_down) box.on_key_down(key);
     if (focus_ != &box) return;  // the handler moved the focus away
-    if (key.code == key::Backspace && !box.text().empty()) {
-        std::string text = box.text();
-        text.pop_back();
-        box.set_text(std::move(text));
-    } else if (key.typed) {
-        box.set_text(box.text() + key.typed);
-    }
+    box.type(key);
+}
+
+void Screen::press_key_into(TextBox& box, const KeyEvent& key) {
+    if (!visible_) return;
+    if (box.on_key_down) box.on_key_down(key);
+    box.type(key);
 }
 
 void Screen::set_focus(Element* element) {

@@ -76,6 +76,10 @@ public:
     // A key press as a person makes it on a plain keyboard: Tab moves the focus; Space clicks
     // a focused button; a focused text box gets the key-down and then the typed character.
     void press_key(const KeyEvent& key);
+    // A key pressed straight into a text box of this screen, whichever control has the focus
+    // (a pad's button or the computer pressing a player's key): the box's key-down, then the
+    // typed character. Nothing happens while the screen is hidden.
+    void press_key_into(TextBox& box, const KeyEvent& key);
     Element* focus() const { return focus_; }
     void set_focus(Element* element);  // SetFocus; ignored for an element that cannot take it
     void focus_next();

@@ -21,6 +21,12 @@ public:
 
     // Runs every tick due at or before `t` on the virtual clock.
     void run_until(runtime::Ms t) { runtime.scheduler().run_until(t); }
+    // A player's key pressed into the battle screen's key box whichever control has the
+    // focus, as a pad's button or the computer presses it: the key box's key-down and the
+    // typed character, exactly as from the keyboard. Nothing while the battle screen is hidden.
+    void press_into_key_box(const runtime::KeyEvent& key) {
+        battle.press_key_into(battle.KeyDownText, key);
+    }
     runtime::Screen* shown_screen() const { return runtime.shown_screen(); }
 };
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fighters/battle_timers.h"
+#include "runtime/keys.h"
 
 namespace {
 
@@ -94,6 +97,44 @@ TEST(Focus, TabLeavesTheKeyBoxAndAHiddenFocusedButtonPassesItOn) {
 }
 
 }  // namespace
+
+// Pads and the computer press a player's key straight into the key box: the game sees the
+// same key-down and the box the same character, wherever the focus is; never on a hidden
+// battle screen.
+TEST(KeyBox, AKeyPressedIntoTheBoxActsAndTypesWhateverHasTheFocus) {
+    screens::Program program;
+    auto& b = program.battle;
+    program.run_until(10);
+    b.click(b.Command3);  // the focus leaves the key box
+    ASSERT_EQ(b.focus(), &b.Command3);
+    program.press_into_key_box(*runtime::parse_key("K"));
+    EXPECT_TRUE(b.timer_named("P1Kick").enabled());
+    EXPECT_EQ(b.KeyDownText.text(), "k");
+    EXPECT_EQ(b.focus(), &b.Command3);
+
+    b.click(b.Command1);  // "Back": the battle screen is hidden
+    program.press_into_key_box(*runtime::parse_key("T"));
+    EXPECT_FALSE(b.timer_named("P2Punch").enabled());
+    EXPECT_EQ(b.KeyDownText.text(), "k");
+}
+
+// The key box holds 32,767 characters, as the live game's real box does. A key pressed into a
+// full box still reaches the game; Backspace makes room again.
+TEST(KeyBox, AFullBoxTypesNothingMoreButTheKeysStillAct) {
+    screens::Program program;
+    auto& b = program.battle;
+    const std::size_t full = runtime::TextBox::kMaxLength;
+    b.KeyDownText.set_text(std::string(full + 10, 'x'));
+    EXPECT_EQ(b.KeyDownText.text().size(), full);
+    b.press_key(*runtime::parse_key("G"));
+    EXPECT_TRUE(b.timer_named("P2Kick").enabled());
+    EXPECT_EQ(b.KeyDownText.text().size(), full);
+    EXPECT_EQ(b.KeyDownText.text().back(), 'x');
+    b.press_key({runtime::key::Backspace, false, 0});
+    b.press_key(*runtime::parse_key("Shift+Q"));
+    EXPECT_EQ(b.KeyDownText.text().size(), full);
+    EXPECT_EQ(b.KeyDownText.text().back(), 'Q');
+}
 
 // Only the select screen writes the selection values, and only 0 to 4. Any other value would
 // index past the frame table; the game stops with a message at the first rule that reads it.
