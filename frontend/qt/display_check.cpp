@@ -37,7 +37,7 @@ std::optional<std::string> why_no_window() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return std::nullopt;
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return std::nullopt;
-    return "no display (set DISPLAY or run under xvfb-run)";
+    return "no display (set DISPLAY, or install the package xvfb and run under xvfb-run)";
 }
 
 FatalMessagesEndQuietly::FatalMessagesEndQuietly(const char* program_name) {

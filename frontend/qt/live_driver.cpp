@@ -75,7 +75,7 @@ ScreenWindow& LiveDriver::open_window(runtime::Screen& screen) {
     // The window takes the screen's news from here on.
     windows_.push_back(std::make_unique<ScreenWindow>(screen, pictures_, *this));
     ScreenWindow& window = *windows_.back();
-    window.on_close = [this] { window_closed(); };
+    window.on_close = [this] { quit(); };
     window.on_painted = [this] { painted(); };
     return window;
 }
@@ -280,7 +280,7 @@ void LiveDriver::wake_caret() {
     }
 }
 
-void LiveDriver::window_closed() {
+void LiveDriver::quit() {
     // Closing either window ends the program; the other window goes with it.
     alarm_.stop();
     for (auto& window : windows_) window->hide();

@@ -57,7 +57,10 @@ public:
     // The windows made so far.
     const std::vector<std::unique_ptr<ScreenWindow>>& windows() const { return windows_; }
 
-    // Closing either window ends the program; by default the Qt event loop quits.
+    // Ends the program as closing either window does: both windows go, the driver wakes no
+    // more, and on_quit is called. SIGTERM and SIGINT end it here too (end_signals.h).
+    void quit();
+    // Called when the program ends; by default the Qt event loop quits.
     std::function<void()> on_quit;
     // After the first paint of the first window, when the window is on screen.
     std::function<void()> on_first_paint;
@@ -86,7 +89,6 @@ private:
     void release_held_paints();
     void plan_sleep();
     runtime::Ms next_paint_slot() const;
-    void window_closed();
 
     screens::Program& program_;
     const Clock& clock_;

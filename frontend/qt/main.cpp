@@ -7,6 +7,7 @@
 #include "assets/art.h"
 #include "frontend/qt/clock.h"
 #include "frontend/qt/display_check.h"
+#include "frontend/qt/end_signals.h"
 #include "frontend/qt/live_driver.h"
 #include "screens/program.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     screens::Program program;
     frontend::WallClock clock;
     frontend::LiveDriver driver(program, clock);
+    // `kill` and Ctrl+C end the game as closing its window does: exit status 0.
+    frontend::EndOnSignals end_on_signals([&driver] { driver.quit(); });
     // The icon takes longer to draw than the whole battle screen, so the window opens first
     // and gets its icon right after its first frame.
     driver.on_first_paint = [] {

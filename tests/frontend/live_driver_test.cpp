@@ -1,9 +1,10 @@
 // The live game on a clock the test moves: input lands at the moment it arrives, held keys
 // repeat each on their own, the focus follows the game, an idle fight lets the process
-// sleep, and closing either window ends the program.
+// sleep, and closing either window, `kill` or Ctrl+C ends the program.
 #include "frontend/qt/live_driver.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,9 +13,11 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/qt/end_signals.h"
 #include "screens/program.h"
 
 namespace {
@@ -222,6 +225,39 @@ TEST_P(ClosingEitherWindow, EndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BattleOrSelect, ClosingEitherWindow, testing::Bool());
+
+// `kill` and Ctrl+C end the game as closing a window does, from the event loop.
+class EndingBySignal : public LiveGame, public testing::WithParamInterface<int> {};
+
+TEST_P(EndingBySignal, EndsTheProgramAsClosingAWindowDoes) {
+    frontend::EndOnSignals ending([this] { driver.quit(); });
+    run_to(10);
+    ASSERT_TRUE(battle_window().isVisible());
+    ASSERT_EQ(::raise(GetParam()), 0);  // without a handler the test process ends here
+    EXPECT_EQ(quits, 0) << "the game was ended inside the signal handler";
+    for (int i = 0; i < 10 && quits == 0; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(quits, 1);
+    for (const auto& window : driver.windows()) EXPECT_FALSE(window->isVisible());
+}
+
+TEST_P(EndingBySignal, PutsBackTheHandlerItFound) {
+    static volatile sig_atomic_t caught;
+    caught = 0;
+    struct sigaction counting = {}, before = {};
+    counting.sa_handler = [](int) { caught = caught + 1; };
+    ASSERT_EQ(::sigaction(GetParam(), &counting, &before), 0);
+    std::optional<frontend::EndOnSignals> ending;
+    ending.emplace([this] { driver.quit(); });
+    ending.reset();
+    ::raise(GetParam());
+    ::sigaction(GetParam(), &before, nullptr);
+    EXPECT_EQ(caught, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TermAndInt, EndingBySignal, testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return info.param == SIGTERM ? "TERM" : "INT"; });
 
 TEST_F(LiveGame, ClosingMidFallAndMidKickLeavesTheEventLoopCleanly) {
     auto& b = program.battle;

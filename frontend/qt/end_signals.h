@@ -1,0 +1,40 @@
+// SIGTERM and SIGINT (a `kill`, Ctrl+C in the terminal that started the game, the desktop
+// logging out) end the live game the way closing its window does, so the program leaves
+// its event loop and exits with status 0 instead of dying where it stands.
+//
+// A signal handler may do almost nothing safely, so it only writes the signal's number into
+// a pipe; Qt watches the pipe's other end and runs the ending in the event loop, between
+// two handlers of the game, like any other input.
+#pragma once
+
+#include <signal.h>
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace frontend {
+
+class EndOnSignals : public QObject {
+public:
+    // From now on SIGTERM and SIGINT call `end` from the event loop. One at a time.
+    explicit EndOnSignals(std::function<void()> end);
+    // Puts back the handlers that were there before.
+    ~EndOnSignals() override;
+    EndOnSignals(const EndOnSignals&) = delete;
+    EndOnSignals& operator=(const EndOnSignals&) = delete;
+
+    static constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
+
+private:
+    void signalled();
+
+    std::function<void()> end_;
+    std::array<int, 2> pipe_ = {-1, -1};  // read end, write end
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::array<struct sigaction, kSignals.size()> previous_{};
+};
+
+}  // namespace frontend
