@@ -1,15 +1,18 @@
 # Two commands for a fresh Debian machine; each installs what it needs first.
 #   make play   builds and starts the game
 #   make test   builds and runs every test
-# More: make asan (tests under AddressSanitizer and UBSan), make soak, make fuzz, make bench.
+# More: make asan (tests under AddressSanitizer and UBSan), make soak, make fuzz, make bench,
+# make package (the .deb), make package-check, make animation (the README's).
 
 PRESET ?= release
 BUILD := build/$(PRESET)
+# SKIP_DEPS=1 leaves the installing of packages to you (on a system without apt-get).
+INSTALL_DEPS := $(if $(SKIP_DEPS),@true,@scripts/install-deps)
 
-.PHONY: play test build deps asan soak fuzz bench clean
+.PHONY: play test build deps asan soak fuzz bench package package-check animation clean
 
 deps:
-	@scripts/install-deps
+	$(INSTALL_DEPS)
 
 build: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -45,10 +48,33 @@ fuzz: deps
 # Speed and memory: builds the release, runs the benchmarks and the measuring scripts under
 # a private Xvfb, and prints one table of figures and goals.
 bench:
-	@scripts/install-deps --bench
+	$(INSTALL_DEPS) --bench
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET)
 	@tools/measure/report $(BUILD)
+
+# The Debian package, build/package/brawlbo2_VERSION_ARCH.deb: a build of its own with
+# Debian's compiler and linker flags (hardened), made into a .deb by CPack. packaging/ holds
+# its menu entry, metadata, manual page, changelog and copyright.
+package:
+	$(INSTALL_DEPS) --package
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	 cmake --preset package >/dev/null \
+	   -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	   -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	@cmake --build --preset package
+	@cpack --preset package
+
+# The package as Debian and the desktops read it: its metadata, lintian, and the installed
+# game started headless and ended by SIGTERM (packaging/check).
+package-check: package
+	@packaging/check build/package
+
+# The fight at the top of the README, played by the scenario runner from
+# tools/readme-animation/fight.scn and assembled into docs/images/fight.png.
+animation: build
+	$(INSTALL_DEPS) --package
+	@tools/readme-animation/render $(BUILD) docs/images/fight.png
 
 clean:
 	rm -rf build

@@ -1,5 +1,6 @@
 // The game: both screens in windows on the wall clock.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         application.emplace(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);  // the driver quits when either window closes
+    // The desktop finds the game's menu entry, and so its icon and name, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRAWLBO2_APP_ID));
 
     screens::Program program;
     frontend::WallClock clock;
