@@ -73,7 +73,7 @@ package-check: package
 # The fight at the top of the README, played by the scenario runner from
 # tools/readme-animation/fight.scn and assembled into docs/images/fight.png.
 animation: build
-	$(INSTALL_DEPS) --package
+	$(INSTALL_DEPS) --animation
 	@tools/readme-animation/render $(BUILD) docs/images/fight.png
 
 clean:
