@@ -68,6 +68,7 @@ package:
 # The package as Debian and the desktops read it: its metadata, lintian, and the installed
 # game started headless and ended by SIGTERM (packaging/check).
 package-check: package
+	$(INSTALL_DEPS) --package-check
 	@packaging/check build/package
 
 # The fight at the top of the README, played by the scenario runner from
