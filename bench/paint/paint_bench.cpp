@@ -83,7 +83,7 @@ void battle_sway_repaint(benchmark::State& state) {
     auto& b = stage().program.battle;
     QRegion area;
     for (const runtime::Image* fighter : {&b.Player1, &b.Player2})
-        area += frontend::covering_pixels(fighter->paint_bounds()).adjusted(-1, -1, 1, 1);
+        area += stage().battle->viewport().damage(fighter->paint_bounds());
     repaint(state, *stage().battle, area);
 }
 
