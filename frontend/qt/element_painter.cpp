@@ -23,6 +23,18 @@ std::optional<QRect> run_on(const QRect& r, QSize scene, const QRect& reach) {
                         bottom >= scene.height() ? reach.bottom() : bottom - 1));
 }
 
+// The scene pixels a visible shape fills with an opaque colour, less its outermost ring (so
+// that no rounding can leave a pixel of it unpainted): the background need not be painted
+// beneath. A full repaint of a large window is mostly filling, and the ground is a fifth of it.
+std::optional<QRect> opaque_cover(const runtime::Element& element) {
+    if (!element.visible() || element.kind() != runtime::ElementKind::Shape) return std::nullopt;
+    const auto& shape = static_cast<const runtime::Shape&>(element);
+    if (!shape.look().fill) return std::nullopt;
+    QRect inner = pixel_rect(shape.bounds()).adjusted(1, 1, -1, -1);
+    if (inner.isEmpty()) return std::nullopt;
+    return inner;
+}
+
 QRect line_extent(const runtime::Line& line) {
     const runtime::Rect& b = line.bounds();
     QPoint from(to_pixels(b.left), to_pixels(b.top)),
@@ -43,7 +55,10 @@ void ElementPainter::paint_screen(const runtime::Screen& screen, const QColor& b
     if (part.isEmpty()) return;
     in_window_pixels();
     painter_.setClipRect(part);
-    painter_.fillRect(part, background);
+    QRegion bare(part);
+    for (const auto& element : screen.elements())
+        if (auto cover = opaque_cover(*element)) bare -= viewport_.to_window(*cover);
+    fill_bare(bare, background);
     area_ = viewport_.scene_covering(part);
     for (const auto& element : screen.elements()) {
         if (!element->visible() || element->is_control()) continue;
@@ -75,10 +90,16 @@ void ElementPainter::paint_margin(const runtime::Screen& screen, const QColor& b
     // and the controls stay inside the scene.
     in_window_pixels();
     painter_.setClipRect(part);
-    painter_.fillRect(part, background);
     const QSize scene = viewport_.scene_size();
     const QRect reach =
         viewport_.scene_covering(QRect(QPoint(), viewport_.window_size())).adjusted(-8, -8, 8, 8);
+    QRegion bare(part);
+    for (const auto& element : screen.elements()) {
+        auto cover = opaque_cover(*element);
+        if (auto run = cover ? run_on(*cover, scene, reach) : std::nullopt)
+            bare -= viewport_.to_window(*run);
+    }
+    fill_bare(bare, background);
     area_ = viewport_.scene_covering(part);
     for (const auto& element : screen.elements()) {
         if (!element->visible()) continue;
@@ -95,6 +116,10 @@ void ElementPainter::paint_margin(const runtime::Screen& screen, const QColor& b
                            ends->bottomRight() + QPointF(0.5, 0.5));
         }
     }
+}
+
+void ElementPainter::fill_bare(const QRegion& bare, const QColor& background) {
+    for (const QRect& r : bare) painter_.fillRect(r, background);
 }
 
 void ElementPainter::paint(const runtime::Shape& shape) {

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <optional>
 
 #include "frontend/qt/picture_cache.h"
@@ -37,6 +38,7 @@ public:
 
 private:
     void paint_margin(const runtime::Screen& screen, const QColor& background, const QRect& part);
+    void fill_bare(const QRegion& bare, const QColor& background);
     void paint_shape(const runtime::Shape::Look& look, const QRect& area);
     void paint_line(const runtime::Line& line, QPointF from, QPointF to);
     void in_scene_pixels() { painter_.setWorldTransform(viewport_.transform()); }
