@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOption>
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include "frontend/qt/element_painter.h"
 #include "frontend/qt/fonts.h"
 #include "frontend/qt/key_codes.h"
-#include "frontend/qt/scaled_button.h"
 #include "frontend/qt/scoped_flag.h"
 #include "movement/keyboard.h"
 
@@ -107,7 +107,7 @@ ScreenWindow::~ScreenWindow() {
 void ScreenWindow::add_control(runtime::Element& element) {
     QWidget* widget = nullptr;
     if (element.kind() == runtime::ElementKind::Button) {
-        auto* button = new ScaledButton(this);
+        auto* button = new QPushButton(this);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this,
                 [this, &element] { input_.deliver([this, &element] { screen_.click(element); }); });
@@ -199,24 +199,24 @@ void ScreenWindow::fit_viewport() {
 }
 
 void ScreenWindow::scale_control(Control& control) {
-    // A button draws itself scaled; the edit box is given a font and margins of the scaled
-    // size, so that its text starts where it starts at the normal size, only larger.
+    // The controls are drawn by the style at the window's own pixels, so they stay sharp at
+    // any size; their captions and text are set in the scaled font. The edit box's frame
+    // rings and margins grow too, so that its text starts where it does at the normal size.
     const qreal scale = viewport_.scale();
-    if (auto* button = dynamic_cast<ScaledButton*>(control.widget))
-        button->set_scale(scale, pixel_rect(control.element->bounds()).size());
     if (control.scale == scale) return;
     control.scale = scale;
-    auto* edit = qobject_cast<QLineEdit*>(control.widget);
+    QWidget* widget = control.widget;
+    QFont font = widget->font();
+    font.setPixelSize(std::max(1, qRound(control_font().pixelSize() * scale)));
+    widget->setFont(font);
+    auto* edit = qobject_cast<QLineEdit*>(widget);
     if (!edit) return;
     static_cast<SunkenBoxStyle*>(edit->style())->set_scale(scale);
-    QFont font = edit->font();
-    font.setPixelSize(std::max(1, qRound(control_font().pixelSize() * scale)));
-    edit->setFont(font);
     // The edit keeps its text a fixed few pixels inside its frame (two across, one down).
     const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
     const int across = frame + 2, down = frame + 1;
-    const int extra_across = qRound(across * scale) - across,
-              extra_down = qRound(down * scale) - down;
+    const int extra_across = qRound(across * scale) - across;
+    const int extra_down = qRound(down * scale) - down;
     edit->setTextMargins(extra_across, extra_down, extra_across, extra_down);
     edit->update();
 }
