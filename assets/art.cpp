@@ -190,6 +190,13 @@ void forget_pictures() {
     portrait_cache().clear();
 }
 
+void forget_pictures(qreal dpr) {
+    const int ratio = dpr_key(dpr);
+    for (auto* cache : {&frame_cache(), &portrait_cache()})
+        std::erase_if(*cache,
+                      [ratio](const auto& entry) { return std::get<2>(entry.first) == ratio; });
+}
+
 QImage paint_portrait(fighters::Character character, bool mirrored, qreal dpr) {
     QImage image = blank_image(kPortraitWidth, kPortraitHeight, dpr);
     const Style* style = style_of(character);

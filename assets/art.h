@@ -21,6 +21,10 @@ QImage draw_frame(fighters::Character character, int index, qreal dpr);
 // The character standing, facing right (mirrored = false) or mirrored to face left, 52 x 97 at 1x.
 QImage draw_portrait(fighters::Character character, bool mirrored, qreal dpr);
 
+// The frames and portraits above are kept once drawn, for each ratio asked for. This lets
+// go of those drawn at `dpr` (a window that was resized no longer shows them).
+void forget_pictures(qreal dpr);
+
 // The game's window icon at size x size pixels: two fighters squaring up on a burst.
 QImage draw_icon(int size);
 QIcon window_icon();  // all the usual sizes (16..256)

@@ -4,6 +4,10 @@
 // drawn offscreen by the game's own windows into an image the size of the window, pictures
 // already drawn once, as on every paint after the first.
 //
+// Full screen on a monitor of 3840 x 2160 pixels: one full repaint of the battle screen, and
+// the first frame after a resize, each time to a size not shown before (pictures drawn anew
+// at that size, controls placed again).
+//
 // The scale is Qt's: run as it is for 1x, with QT_SCALE_FACTOR=2 for a high-density screen.
 #include <benchmark/benchmark.h>
 
@@ -83,7 +87,7 @@ void battle_sway_repaint(benchmark::State& state) {
     auto& b = stage().program.battle;
     QRegion area;
     for (const runtime::Image* fighter : {&b.Player1, &b.Player2})
-        area += frontend::covering_pixels(fighter->paint_bounds()).adjusted(-1, -1, 1, 1);
+        area += stage().battle->viewport().damage(fighter->paint_bounds());
     repaint(state, *stage().battle, area);
 }
 
@@ -103,6 +107,45 @@ void select_full_repaint(benchmark::State& state) {
     repaint(state, window, QRegion(window.rect()));
 }
 
+// A window's size, in its own pixels, that covers `pixels` of the monitor.
+QSize covering(const QWidget& window, QSize pixels) {
+    return (QSizeF(pixels) / window.devicePixelRatioF()).toSize();
+}
+
+void battle_full_repaint_4k(benchmark::State& state) {
+    frontend::ScreenWindow& window = *stage().battle;
+    const QSize normal = window.size();
+    window.resize(covering(window, {3840, 2160}));
+    window.sync_controls();
+    repaint(state, window, QRegion(window.rect()));
+    window.resize(normal);
+    window.sync_controls();
+}
+
+// Resizes the window to a size it has not had, a little smaller each time (the scale then
+// differs by more than the pictures' keeping tells apart), and paints all of it once.
+void first_frame_after_resize(benchmark::State& state, frontend::ScreenWindow& window) {
+    const QSize normal = window.size();
+    int step = 0;
+    for (auto _ : state) {
+        window.resize(covering(window, {3840, 2160 - 6 * step++}));
+        window.sync_controls();
+        QImage canvas = canvas_for(window);
+        window.render(&canvas, QPoint(), QRegion(window.rect()));
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    window.resize(normal);
+    window.sync_controls();
+}
+
+void battle_first_frame_after_resize(benchmark::State& state) {
+    first_frame_after_resize(state, *stage().battle);
+}
+
+void select_first_frame_after_resize(benchmark::State& state) {
+    first_frame_after_resize(state, *stage().select);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,9 +159,17 @@ int main(int argc, char** argv) {
     for (auto [name, run] : {std::pair{"battle_full_repaint", &battle_full_repaint},
                              std::pair{"battle_sway_repaint", &battle_sway_repaint},
                              std::pair{"key_box_repaint", &key_box_repaint},
-                             std::pair{"select_full_repaint", &select_full_repaint}})
+                             std::pair{"select_full_repaint", &select_full_repaint},
+                             std::pair{"battle_full_repaint_4k", &battle_full_repaint_4k}})
         benchmark::RegisterBenchmark((std::string(name) + "/" + scale).c_str(), run)
             ->Unit(benchmark::kMicrosecond);
+    // Fifty sizes, each new.
+    for (auto [name, run] :
+         {std::pair{"battle_first_frame_after_resize", &battle_first_frame_after_resize},
+          std::pair{"select_first_frame_after_resize", &select_first_frame_after_resize}})
+        benchmark::RegisterBenchmark((std::string(name) + "/" + scale).c_str(), run)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(50);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_stage = nullptr;

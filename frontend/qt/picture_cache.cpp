@@ -1,5 +1,6 @@
 #include "frontend/qt/picture_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -17,31 +18,59 @@ std::optional<fighters::Character> character_of_sheet(std::string_view sheet) {
     return std::nullopt;
 }
 
-}  // namespace
-
-const QPixmap& PictureCache::pixmap(const runtime::PictureBook& book, runtime::Picture picture,
-                                    qreal device_pixel_ratio) {
-    Key key{picture.handle, int(std::lround(device_pixel_ratio * 100))};
-    auto found = pixmaps_.find(key);
-    if (found == pixmaps_.end())
-        found = pixmaps_.emplace(key, draw(book, picture, device_pixel_ratio)).first;
-    return found->second;
+int hundredths(qreal value) {
+    return int(std::lround(value * 100));
 }
 
-QPixmap PictureCache::draw(const runtime::PictureBook& book, runtime::Picture picture,
-                           qreal device_pixel_ratio) {
+QImage draw_image(const runtime::PictureBook& book, runtime::Picture picture, qreal ratio) {
     auto name = book.name_of(picture);
     if (!name) return {};
     const std::string& group = book.group_name(name->group);
     if (auto character = character_of_sheet(group))
-        return QPixmap::fromImage(assets::draw_frame(*character, name->index, device_pixel_ratio));
+        return assets::draw_frame(*character, name->index, ratio);
     if (group == screens::SelectForm::kPortraits) {
         // Player 1's five face right; player 2's five are the same figures mirrored.
         bool mirrored = name->index >= fighters::kCharacterCount;
         auto character = fighters::Character(name->index % fighters::kCharacterCount);
-        return QPixmap::fromImage(assets::draw_portrait(character, mirrored, device_pixel_ratio));
+        return assets::draw_portrait(character, mirrored, ratio);
     }
     return {};
+}
+
+}  // namespace
+
+const QPixmap& PictureCache::pixmap(const runtime::PictureBook& book, runtime::Picture picture,
+                                    qreal scale, qreal device_pixel_ratio) {
+    const qreal ratio = scale * device_pixel_ratio;
+    const Size size{hundredths(ratio), hundredths(device_pixel_ratio)};
+    if (sizes_.empty() || sizes_.front() != size) use_size(size);
+    Key key{size, picture.handle};
+    auto found = pixmaps_.find(key);
+    if (found == pixmaps_.end())
+        found = pixmaps_.emplace(key, draw(book, picture, ratio, device_pixel_ratio)).first;
+    return found->second;
+}
+
+void PictureCache::use_size(Size size) {
+    std::erase(sizes_, size);
+    sizes_.insert(sizes_.begin(), size);
+    if (sizes_.size() <= kKeptSizes) return;
+    const Size gone = sizes_.back();
+    sizes_.pop_back();
+    std::erase_if(pixmaps_, [gone](const auto& entry) { return std::get<0>(entry.first) == gone; });
+    // The art keeps what it drew as well, by the ratio alone.
+    if (std::none_of(sizes_.begin(), sizes_.end(),
+                     [gone](const Size& kept) { return kept.first == gone.first; }))
+        assets::forget_pictures(gone.first / 100.0);
+}
+
+QPixmap PictureCache::draw(const runtime::PictureBook& book, runtime::Picture picture, qreal ratio,
+                           qreal device_pixel_ratio) {
+    QImage image = draw_image(book, picture, ratio);
+    if (image.isNull()) return {};
+    // Drawn at the scaled size, and shown pixel for pixel on a screen of this ratio.
+    image.setDevicePixelRatio(device_pixel_ratio);
+    return QPixmap::fromImage(std::move(image));
 }
 
 }  // namespace frontend

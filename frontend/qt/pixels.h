@@ -1,12 +1,16 @@
-// From the screens' twips to the window's pixels. Fifteen twips make a pixel of the usual
-// screen; Qt's device-independent pixels stand in for those, so the game keeps its size on a
-// high-density screen and only the pictures and text get sharper.
+// From the screens' twips to the window's pixels, in two steps. Fifteen twips make a pixel
+// of the screen at its normal size (a scene pixel); Qt's device-independent pixels stand in
+// for those, so the game keeps its size on a high-density screen and only the pictures and
+// text get sharper. A window of any other size shows the scene scaled to fit (Viewport).
 #pragma once
 
 #include <QColor>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
+#include <QTransform>
 #include <cmath>
+#include <vector>
 
 #include "runtime/geometry.h"
 #include "runtime/screen.h"
@@ -47,5 +51,56 @@ inline QSize outer_size(const runtime::Screen::Design& design) {
 inline QSize client_size(const runtime::Screen::Design& design) {
     return outer_size(design) - QSize(kClassicFrameWidth, kClassicFrameHeight);
 }
+
+// How a screen sits in a window of any size: scaled by one factor to fit, keeping its
+// proportions, and centred, with margins (two bars) where the window's shape differs. It is
+// the one mapping from scene pixels to window pixels: every drawing, hit test, control's
+// place and repainted area goes through it, so what is drawn is where it is clicked. To draw
+// over the screen, paint in scene pixels under transform(). At the normal size it maps every
+// pixel to itself.
+class Viewport {
+public:
+    Viewport() = default;
+    Viewport(QSize scene, QSize window);
+
+    QSize scene_size() const { return scene_; }
+    QSize window_size() const { return window_; }
+    qreal scale() const { return scale_; }
+    bool is_identity() const { return scale_ == 1 && offset_.isNull(); }
+
+    // The window pixels the scene covers, and the margins beside it (none, or two bars).
+    QRect scene_area() const { return QRect(offset_, scaled_); }
+    std::vector<QRect> margins() const;
+
+    // Scene pixels to window pixels. Each edge is rounded on its own, as Qt rounds the edges
+    // of a filled rectangle under transform(): elements that meet in the scene meet in the
+    // window, and a rectangle is clicked exactly where it is drawn.
+    int to_window_x(qreal x) const { return qRound(offset_.x() + x * scale_); }
+    int to_window_y(qreal y) const { return qRound(offset_.y() + y * scale_); }
+    QPoint to_window(QPoint p) const { return QPoint(to_window_x(p.x()), to_window_y(p.y())); }
+    QRect to_window(const QRect& scene) const;
+    QRect to_window(const runtime::Rect& twips) const { return to_window(pixel_rect(twips)); }
+    // For a painter drawing in scene pixels.
+    QTransform transform() const {
+        return QTransform(scale_, 0, 0, scale_, offset_.x(), offset_.y());
+    }
+
+    // Window pixels to scene pixels.
+    QPointF to_scene(QPointF window) const { return (window - QPointF(offset_)) / scale_; }
+    // Every scene pixel that reaches into a window area, rounded outward.
+    QRect scene_covering(const QRect& window) const;
+
+    // The window pixels to repaint when a twips area changed: every pixel it touches and one
+    // scene pixel around, rounded outward; an area at the scene's edge takes the margin beyond
+    // that edge along, since the ground and the sky run on into it.
+    QRect damage(const runtime::Rect& twips) const;
+
+private:
+    QSize scene_;
+    QSize window_;
+    qreal scale_ = 1;
+    QPoint offset_;  // where the scene's top-left corner lies in the window
+    QSize scaled_;   // the scene's size in window pixels
+};
 
 }  // namespace frontend

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,7 +16,6 @@
 #include "frontend/qt/element_painter.h"
 #include "frontend/qt/fonts.h"
 #include "frontend/qt/key_codes.h"
-#include "frontend/qt/pixels.h"
 #include "frontend/qt/scoped_flag.h"
 #include "movement/keyboard.h"
 
@@ -31,9 +31,12 @@ QString to_qstring(const std::string& text) {
 // pixels. It is square and covers every pixel of the box, so the window need not paint what
 // lies beneath each time a key is typed or the caret blinks; and it is nine filled
 // rectangles, where the usual style strokes an antialiased rounded outline, which Qt cuts
-// into lines and hands to worker threads.
+// into lines and hands to worker threads. In a scaled window the rings and the caret grow
+// with the scene, as on a screen of higher density.
 class SunkenBoxStyle : public QProxyStyle {
 public:
+    void set_scale(qreal scale) { scale_ = scale; }
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         if (element != PE_PanelLineEdit && element != PE_FrameLineEdit) {
@@ -41,21 +44,36 @@ public:
             return;
         }
         const QPalette& palette = option->palette;
-        QRect r = option->rect;
-        int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        const QRect r = option->rect;
+        // The box's size in pixels of the normal size; each fill is scaled back to the window.
+        const qreal w = r.width() / scale_, h = r.height() / scale_;
         if (w < 4 || h < 4) return;
+        auto fill = [&](qreal x, qreal y, qreal width, qreal height, const QBrush& brush) {
+            painter->fillRect(
+                QRectF(r.x() + x * scale_, r.y() + y * scale_, width * scale_, height * scale_),
+                brush);
+        };
         // Outer ring: dark above and left, light below and right; inner ring: shadow and midlight.
-        painter->fillRect(x, y, w - 1, 1, palette.color(QPalette::Dark));
-        painter->fillRect(x, y + 1, 1, h - 2, palette.color(QPalette::Dark));
-        painter->fillRect(x, y + h - 1, w, 1, palette.color(QPalette::Light));
-        painter->fillRect(x + w - 1, y, 1, h - 1, palette.color(QPalette::Light));
-        painter->fillRect(x + 1, y + 1, w - 3, 1, palette.color(QPalette::Shadow));
-        painter->fillRect(x + 1, y + 2, 1, h - 4, palette.color(QPalette::Shadow));
-        painter->fillRect(x + 1, y + h - 2, w - 2, 1, palette.color(QPalette::Midlight));
-        painter->fillRect(x + w - 2, y + 1, 1, h - 3, palette.color(QPalette::Midlight));
-        if (element == PE_PanelLineEdit)
-            painter->fillRect(x + 2, y + 2, w - 4, h - 4, palette.brush(QPalette::Base));
+        fill(0, 0, w - 1, 1, palette.color(QPalette::Dark));
+        fill(0, 1, 1, h - 2, palette.color(QPalette::Dark));
+        fill(0, h - 1, w, 1, palette.color(QPalette::Light));
+        fill(w - 1, 0, 1, h - 1, palette.color(QPalette::Light));
+        fill(1, 1, w - 3, 1, palette.color(QPalette::Shadow));
+        fill(1, 2, 1, h - 4, palette.color(QPalette::Shadow));
+        fill(1, h - 2, w - 2, 1, palette.color(QPalette::Midlight));
+        fill(w - 2, 1, 1, h - 3, palette.color(QPalette::Midlight));
+        if (element == PE_PanelLineEdit) fill(2, 2, w - 4, h - 4, palette.brush(QPalette::Base));
     }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        int value = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_TextCursorWidth) return std::max(1, qRound(value * scale_));
+        return value;
+    }
+
+private:
+    qreal scale_ = 1;
 };
 
 }  // namespace
@@ -63,7 +81,12 @@ public:
 ScreenWindow::ScreenWindow(runtime::Screen& screen, PictureCache& pictures, Input& input)
     : screen_(screen), pictures_(pictures), input_(input) {
     setWindowTitle(to_qstring(screen.design().caption));
-    setFixedSize(client_size(screen.design()));
+    const QSize normal = client_size(screen.design());
+    // The window opens at the screen's normal size and may grow from there; below it the
+    // captions would be too small to read.
+    resize(normal);
+    setMinimumSize(normal);
+    viewport_ = Viewport(normal, normal);
     setFont(control_font());
     setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills the background itself
     // Controls are made in the screen's tab order, which Qt takes as its own.
@@ -141,6 +164,7 @@ void ScreenWindow::place_centred() {
 
 void ScreenWindow::sync_controls() {
     ScopedFlag following(following_game_);
+    if (viewport_.window_size() != size()) fit_viewport();
     for (Control& control : controls_)
         if (control.dirty) sync_control(control);
     if (focus_dirty_) apply_focus();
@@ -150,8 +174,9 @@ void ScreenWindow::sync_control(Control& control) {
     ScopedFlag following(following_game_);
     const runtime::Element& element = *control.element;
     QWidget* widget = control.widget;
-    QRect geometry = pixel_rect(element.bounds());
+    QRect geometry = viewport_.to_window(element.bounds());
     if (widget->geometry() != geometry) widget->setGeometry(geometry);
+    scale_control(control);
     if (widget->isEnabled() != element.enabled()) widget->setEnabled(element.enabled());
     if (widget->isHidden() == element.visible()) widget->setHidden(!element.visible());
     if (element.kind() == runtime::ElementKind::Button) {
@@ -166,6 +191,34 @@ void ScreenWindow::sync_control(Control& control) {
     control.dirty = false;
     // Hiding or disabling a focused widget makes Qt move the focus on its own way.
     focus_dirty_ = true;
+}
+
+void ScreenWindow::fit_viewport() {
+    viewport_ = Viewport(client_size(screen_.design()), size());
+    for (Control& control : controls_) control.dirty = true;
+}
+
+void ScreenWindow::scale_control(Control& control) {
+    // The controls are drawn by the style at the window's own pixels, so they stay sharp at
+    // any size; their captions and text are set in the scaled font. The edit box's frame
+    // rings and margins grow too, so that its text starts where it does at the normal size.
+    const qreal scale = viewport_.scale();
+    if (control.scale == scale) return;
+    control.scale = scale;
+    QWidget* widget = control.widget;
+    QFont font = widget->font();
+    font.setPixelSize(std::max(1, qRound(control_font().pixelSize() * scale)));
+    widget->setFont(font);
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (!edit) return;
+    static_cast<SunkenBoxStyle*>(edit->style())->set_scale(scale);
+    // The edit keeps its text a fixed few pixels inside its frame (two across, one down).
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const int across = frame + 2, down = frame + 1;
+    const int extra_across = qRound(across * scale) - across;
+    const int extra_down = qRound(down * scale) - down;
+    edit->setTextMargins(extra_across, extra_down, extra_across, extra_down);
+    edit->update();
 }
 
 void ScreenWindow::apply_focus() {
@@ -184,7 +237,7 @@ void ScreenWindow::flush_damage() {
     std::vector<runtime::Rect> damage = screen_.take_damage();
     if (!screen_.visible() || !isVisible()) return;
     QRegion region;
-    for (const runtime::Rect& area : damage) region += covering_pixels(area).adjusted(-1, -1, 1, 1);
+    for (const runtime::Rect& area : damage) region += viewport_.damage(area);
     if (!region.isEmpty()) update(region);
 }
 
@@ -251,15 +304,12 @@ void ScreenWindow::paintEvent(QPaintEvent* event) {
     const auto& design_background = screen_.design().background;
     QColor background =
         design_background ? to_qcolor(*design_background) : palette().color(QPalette::Window);
-    ElementPainter elements(painter, pictures_, screen_.runtime().pictures(), devicePixelRatioF());
+    ElementPainter elements(painter, pictures_, screen_.runtime().pictures(), viewport_,
+                            devicePixelRatioF());
     // One rectangle of the changed area at a time. Under a plain rectangular clip Qt copies a
     // picture straight in; under a clip of several rectangles it cuts every picture into lines
     // and hands them to worker threads, which costs more than the drawing itself.
-    for (const QRect& area : event->region()) {
-        painter.setClipRect(area);
-        painter.fillRect(area, background);
-        elements.paint_screen(screen_, area);
-    }
+    for (const QRect& area : event->region()) elements.paint_screen(screen_, background, area);
     if (on_painted) on_painted();
 }
 
@@ -271,7 +321,8 @@ runtime::Element* ScreenWindow::clickable_at(QPoint point) const {
         runtime::Element& element = **it;
         bool takes_clicks = element.kind() == runtime::ElementKind::Image ||
                             element.kind() == runtime::ElementKind::Label;
-        if (takes_clicks && element.visible() && pixel_rect(element.bounds()).contains(point))
+        if (takes_clicks && element.visible() &&
+            viewport_.to_window(element.bounds()).contains(point))
             return &element;
     }
     return nullptr;
@@ -289,6 +340,33 @@ void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) {
         clickable_at(event->position().toPoint()) != pressed)
         return;
     input_.deliver([this, pressed] { screen_.click(*pressed); });
+}
+
+void ScreenWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit_viewport();
+    sync_controls();
+}
+
+bool ScreenWindow::window_key(const QKeyEvent& event) {
+    // The window's own keys, which the game never sees: F11 and Alt+Enter switch full screen
+    // on and off, and Escape leaves it (while the window is not full screen, Escape is the
+    // game's as any other key).
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const int key = event.key();
+    const bool switch_over =
+        (key == Qt::Key_F11 && modifiers == Qt::NoModifier) ||
+        ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::AltModifier);
+    const bool leave = key == Qt::Key_Escape && modifiers == Qt::NoModifier && isFullScreen();
+    if (!switch_over && !leave) return false;
+    if (event.type() == QEvent::KeyPress && !event.isAutoRepeat())
+        setWindowState(leave ? windowState() & ~Qt::WindowFullScreen
+                             : windowState() ^ Qt::WindowFullScreen);
+    return true;
+}
+
+void ScreenWindow::keyPressEvent(QKeyEvent* event) {
+    if (!window_key(*event)) QWidget::keyPressEvent(event);
 }
 
 void ScreenWindow::closeEvent(QCloseEvent* event) {
@@ -309,6 +387,9 @@ bool ScreenWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!control) return QWidget::eventFilter(watched, event);
     runtime::Element* element = control->element;
     bool is_box = element->kind() == runtime::ElementKind::TextBox;
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        window_key(static_cast<QKeyEvent&>(*event)))
+        return true;
     switch (event->type()) {
         case QEvent::FocusIn: {
             // Activating the window or closing a popup only brings back the focus the window had.

@@ -1,7 +1,9 @@
 // One top-level window for one screen of the game. It draws the screen's lightweight elements
 // in the screen's own order, hosts a real push button for each button and a real edit box for
 // the text box, and passes clicks, keys and focus moves on to the game. The game holds all
-// state, the focus included; the window follows it.
+// state, the focus included; the window follows it. The window opens at the screen's normal
+// size and may be resized, maximised or put in full screen (F11 or Alt+Enter, and Escape to
+// leave): the whole screen scales to fit, through the window's viewport.
 #pragma once
 
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 
 #include "frontend/qt/input.h"
 #include "frontend/qt/picture_cache.h"
+#include "frontend/qt/pixels.h"
 #include "runtime/runtime.h"
 
 namespace frontend {
@@ -23,6 +26,10 @@ public:
     ScreenWindow& operator=(const ScreenWindow&) = delete;
 
     runtime::Screen& game_screen() const { return screen_; }
+
+    // Where the screen sits in the window and how large; anything drawn over the screen goes
+    // through it.
+    const Viewport& viewport() const { return viewport_; }
 
     // Shows the window while its screen is shown and hides it while it is hidden. The first
     // time it opens, it opens centred on the desktop.
@@ -52,6 +59,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +72,7 @@ private:
         runtime::Element* element;
         QWidget* widget;
         bool dirty = true;
+        qreal scale = 1;  // the scale its look was last fitted to
     };
 
     // What the screen tells at once.
@@ -73,6 +83,9 @@ private:
 
     void add_control(runtime::Element& element);
     void sync_control(Control& control);
+    void fit_viewport();
+    void scale_control(Control& control);
+    bool window_key(const QKeyEvent& event);
     void apply_focus();
     void place_centred();
     bool edit_key_event(runtime::TextBox& box, QKeyEvent& event);
@@ -90,6 +103,7 @@ private:
     bool placed_ = false;
     bool painting_ = false;  // inside paintEvent
     runtime::Element* pressed_ = nullptr;
+    Viewport viewport_;
 };
 
 }  // namespace frontend
