@@ -2,12 +2,15 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "assets/art.h"
 #include "frontend/qt/clock.h"
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/live_driver.h"
+#include "frontend/qt/pad_watch.h"
+#include "frontend/qt/virtual_pad_feed.h"
 #include "screens/program.h"
 
 int main(int argc, char** argv) {
@@ -31,10 +34,19 @@ int main(int argc, char** argv) {
     screens::Program program;
     frontend::WallClock clock;
     frontend::LiveDriver driver(program, clock);
+    frontend::PadWatch pads(driver);
+    std::unique_ptr<frontend::VirtualPadFeed> virtual_pads;  // BRAWLBO2_VIRTUAL_PADS only
     // The icon takes longer to draw than the whole battle screen, so the window opens first
-    // and gets its icon right after its first frame.
-    driver.on_first_paint = [] {
+    // and gets its icon right after its first frame; the pads come next. Where SDL cannot
+    // start its game controllers, the game plays with the keyboard alone.
+    driver.on_first_paint = [&] {
         QTimer::singleShot(0, [] { QApplication::setWindowIcon(assets::window_icon()); });
+        QTimer::singleShot(0, [&] {
+            if (pads.start()) return;
+            if (QByteArray fifo = qgetenv("BRAWLBO2_VIRTUAL_PADS"); !fifo.isEmpty())
+                virtual_pads =
+                    std::make_unique<frontend::VirtualPadFeed>(pads, program, fifo.toStdString());
+        });
     };
     driver.start();
     return application->exec();

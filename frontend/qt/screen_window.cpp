@@ -188,6 +188,15 @@ void ScreenWindow::flush_damage() {
     if (!region.isEmpty()) update(region);
 }
 
+void ScreenWindow::set_overlay(const Overlay* overlay) {
+    overlay_ = overlay;
+    update();
+}
+
+void ScreenWindow::repaint_area(const runtime::Rect& area) {
+    if (isVisible()) update(covering_pixels(area).adjusted(-1, -1, 1, 1));
+}
+
 bool ScreenWindow::has_pending_changes() const {
     return screen_.has_damage() || focus_dirty_ ||
            std::any_of(controls_.begin(), controls_.end(),
@@ -259,6 +268,7 @@ void ScreenWindow::paintEvent(QPaintEvent* event) {
         painter.setClipRect(area);
         painter.fillRect(area, background);
         elements.paint_screen(screen_, area);
+        if (overlay_) overlay_->paint(painter);
     }
     if (on_painted) on_painted();
 }
