@@ -9,15 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <utility>
 
 namespace frontend {
 
 namespace {
-
-// Where the system lists its input devices; before the first device it does not exist, and
-// its parent tells when it comes.
-const QString kInputDevices = QStringLiteral("/dev/input");
-const QString kDevices = QStringLiteral("/dev");
 
 // After a device came or went, the system takes a moment to set it up (or to say it is gone)
 // before SDL hears of it: the pads are pumped again this long after the change, in ms.
@@ -25,7 +21,8 @@ constexpr std::array<int, 4> kSettleSteps = {50, 250, 1000, 3000};
 
 }  // namespace
 
-PadWatch::PadWatch(LiveDriver& driver) : driver_(driver) {
+PadWatch::PadWatch(LiveDriver& driver, QString input_devices)
+    : driver_(driver), input_devices_(std::move(input_devices)) {
     pads_.on_input = [this](const pads::PlayerInput& input) {
         if (input.edge == pads::Edge::Press && !game_active()) return;
         driver_.player_input(input);
@@ -139,7 +136,10 @@ std::vector<std::string> PadWatch::watched_files() const {
 }
 
 void PadWatch::watch_device_list() {
-    const QString& wanted = QFileInfo::exists(kInputDevices) ? kInputDevices : kDevices;
+    // Before the system's first input device the folder does not exist, and the folder above
+    // tells when it comes.
+    QString wanted = QFileInfo::exists(input_devices_) ? input_devices_
+                                                       : QFileInfo(input_devices_).path();
     QStringList watched = device_list_.directories();
     if (watched == QStringList{wanted}) return;
     if (!watched.isEmpty()) device_list_.removePaths(watched);

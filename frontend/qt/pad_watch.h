@@ -27,7 +27,9 @@ namespace frontend {
 
 class PadWatch : public QObject {
 public:
-    explicit PadWatch(LiveDriver& driver);
+    // `input_devices` is where the system lists its input devices; tests name a folder of
+    // their own.
+    explicit PadWatch(LiveDriver& driver, QString input_devices = QStringLiteral("/dev/input"));
     ~PadWatch() override;
     PadWatch(const PadWatch&) = delete;
     PadWatch& operator=(const PadWatch&) = delete;
@@ -75,6 +77,7 @@ private:
     std::vector<Source> sources_;
     // Notifiers of dropped sources, kept until no news of theirs can be under way.
     std::vector<std::unique_ptr<QSocketNotifier>> dropped_;
+    QString input_devices_;
     QFileSystemWatcher device_list_;
     QTimer settle_timer_;
     std::size_t settle_step_ = 0;

@@ -9,11 +9,15 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,17 +200,54 @@ TEST_F(PadGame, UnpluggingAPadWhileItHoldsRightStopsTheWalk) {
     EXPECT_FALSE(driver.highlights().shown(PlayerNo::One));
 }
 
+// The keyboard and each pad hold their own keys: when the key box loses the focus, the keys
+// held on the keyboard are let go, and a pad's held walk goes on.
 TEST_F(PadGame, AHeldDirectionOutlastsTheKeyBoxLosingTheFocus) {
     auto& b = program.battle;
     run_to(100);
     int one = plug();
     hold(one, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    QKeyEvent d(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, "d");  // player 2 walks right
+    QApplication::sendEvent(&key_box(), &d);
     run_to(700);
-    QTest::keyClick(&key_box(), Qt::Key_Tab);  // the keyboard's held keys are let go
+    QTest::keyClick(&key_box(), Qt::Key_Tab);
     ASSERT_NE(b.focus(), &b.KeyDownText);
-    int at = b.Player1.left();
+    int player1_at = b.Player1.left();
+    run_to(900);
+    int player2_stopped = b.Player2.left();
     run_to(1500);
-    EXPECT_GT(b.Player1.left(), at) << "the pad's walk stopped with the keyboard's focus";
+    EXPECT_GT(b.Player1.left(), player1_at) << "the pad's walk stopped with the keyboard's focus";
+    EXPECT_EQ(b.Player2.left(), player2_stopped) << "the keyboard's held key was not let go";
+}
+
+// A pad plugged in makes the system's list of input devices change; that alone wakes the
+// pads, also before the system's first input device, when the list's folder does not exist.
+TEST(PadWatchDeviceList, APadPluggedInIsTakenWhenTheListChanges) {
+    screens::Program program;
+    HandMovedClock clock;
+    frontend::LiveDriver driver(program, clock);
+    QTemporaryDir dev;
+    ASSERT_TRUE(dev.isValid());
+    QString input = dev.filePath("input");
+    frontend::PadWatch watch(driver, input);
+    ASSERT_FALSE(watch.start());
+    pads::VirtualPads virtual_pads;
+
+    auto list_changes = [&watch](const std::function<void()>& change) {
+        std::uint64_t pumps = watch.pump_count();
+        change();
+        // The system queues the folder's news as the change is made.
+        for (int i = 0; i < 100 && watch.pump_count() == pumps; ++i)
+            QCoreApplication::processEvents();
+        return watch.pump_count() > pumps;
+    };
+    virtual_pads.attach();
+    ASSERT_TRUE(list_changes([&] { ASSERT_TRUE(QDir().mkdir(input)); }));
+    EXPECT_TRUE(watch.pads().connected(PlayerNo::One));
+
+    virtual_pads.attach();
+    ASSERT_TRUE(list_changes([&] { QFile(input + "/event1").open(QIODevice::WriteOnly); }));
+    EXPECT_TRUE(watch.pads().connected(PlayerNo::Two));
 }
 
 // As the keys do, pads act only while the game's window is the active one: a held walk
@@ -376,6 +417,12 @@ TEST_F(PadGame, TwoPadsPlayARoundTripThroughTheSelectScreen) {
     push(two, SDL_CONTROLLER_BUTTON_X);
     EXPECT_TRUE(timer_on("P2Punch"));
     EXPECT_EQ(typed(), "t");
+
+    // The next visit starts each highlight on the player's fighter.
+    push(one, SDL_CONTROLLER_BUTTON_BACK);
+    ASSERT_TRUE(showing(select));
+    EXPECT_EQ(driver.highlights().at(PlayerNo::One), Character::Rox);
+    EXPECT_EQ(driver.highlights().at(PlayerNo::Two), Character::Slime);
 }
 
 // The highlight is a frame inside the row's frame, drawn only while its pad is connected,
