@@ -212,11 +212,10 @@ TEST_F(PadGame, AHeldDirectionOutlastsTheKeyBoxLosingTheFocus) {
     run_to(700);
     QTest::keyClick(&key_box(), Qt::Key_Tab);
     ASSERT_NE(b.focus(), &b.KeyDownText);
-    int player1_at = b.Player1.left();
     run_to(900);
-    int player2_stopped = b.Player2.left();
+    int player1_at = b.Player1.left(), player2_stopped = b.Player2.left();
     run_to(1500);
-    EXPECT_GT(b.Player1.left(), player1_at) << "the pad's walk stopped with the keyboard's focus";
+    EXPECT_GE(b.Player1.left() - player1_at, 300) << "the pad's walk stopped with the keyboard's";
     EXPECT_EQ(b.Player2.left(), player2_stopped) << "the keyboard's held key was not let go";
 }
 
