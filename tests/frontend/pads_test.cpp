@@ -393,8 +393,9 @@ TEST_F(PadGame, TwoPadsPlayARoundTripThroughTheSelectScreen) {
     push(one, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     stick(one, 30000);  // the stick steps as the d-pad does
     stick(one, 0);
-    push(one, SDL_CONTROLLER_BUTTON_A);          // picks Rox
-    push(two, SDL_CONTROLLER_BUTTON_DPAD_LEFT);  // round the end of the row to Slime
+    push(one, SDL_CONTROLLER_BUTTON_A);           // picks Rox
+    push(one, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // and looks on at It
+    push(two, SDL_CONTROLLER_BUTTON_DPAD_LEFT);   // round the end of the row to Slime
     EXPECT_EQ(driver.highlights().at(PlayerNo::Two), Character::Slime);
     run_to(1250);
     push(one, SDL_CONTROLLER_BUTTON_START);  // "Done" is not enabled yet
