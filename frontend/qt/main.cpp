@@ -42,8 +42,13 @@ int main(int argc, char** argv) {
     driver.on_first_paint = [&] {
         QTimer::singleShot(0, [] { QApplication::setWindowIcon(assets::window_icon()); });
         QTimer::singleShot(0, [&] {
-            if (pads.start()) return;
-            if (QByteArray fifo = qgetenv("BRAWLBO2_VIRTUAL_PADS"); !fifo.isEmpty())
+            QByteArray fifo = qgetenv("BRAWLBO2_VIRTUAL_PADS");
+            if (auto problem = pads.start()) {
+                if (!fifo.isEmpty())
+                    std::fprintf(stderr, "brawlbo2: no pads: %s\n", problem->c_str());
+                return;
+            }
+            if (!fifo.isEmpty())
                 virtual_pads =
                     std::make_unique<frontend::VirtualPadFeed>(pads, program, fifo.toStdString());
         });

@@ -138,8 +138,8 @@ std::vector<std::string> PadWatch::watched_files() const {
 void PadWatch::watch_device_list() {
     // Before the system's first input device the folder does not exist, and the folder above
     // tells when it comes.
-    QString wanted = QFileInfo::exists(input_devices_) ? input_devices_
-                                                       : QFileInfo(input_devices_).path();
+    QString wanted =
+        QFileInfo::exists(input_devices_) ? input_devices_ : QFileInfo(input_devices_).path();
     QStringList watched = device_list_.directories();
     if (watched == QStringList{wanted}) return;
     if (!watched.isEmpty()) device_list_.removePaths(watched);
