@@ -16,6 +16,17 @@
 
 namespace frontend {
 
+namespace {
+
+// A player's key for a game action, pressed as a pad presses it: without Shift, typing its
+// lower-case letter.
+runtime::KeyEvent key_of(fighters::PlayerNo player, movement::Action action) {
+    int code = movement::key_for(player, action);
+    return {code, false, runtime::typed_character(code, false)};
+}
+
+}  // namespace
+
 RepeatTiming LiveDriver::desktop_repeat_timing() {
     RepeatTiming timing;  // 500 ms and 30 a second where the desktop does not say
     if (auto* hints = QGuiApplication::styleHints(); hints && hints->keyboardAutoRepeatRate() > 0)
@@ -190,14 +201,12 @@ void LiveDriver::player_input(const pads::PlayerInput& input) {
         // which takes them while the battle screen shows.
         auto action = pads::game_action(input.action);
         if (action && pads::is_walk(input.action)) {
-            int code = movement::key_for(input.player, *action);
-            if (input.edge == pads::Edge::Release) {
-                repeater_.release(input.device, code);
-            } else {
-                runtime::KeyEvent key{code, false, runtime::typed_character(code, false)};
+            runtime::KeyEvent key = key_of(input.player, *action);
+            if (input.edge == pads::Edge::Release)
+                repeater_.release(input.device, key.code);
+            else
                 repeater_.press(input.device, program_.battle.KeyDownText, key,
                                 program_.runtime.now());
-            }
         }
         if (input.edge == pads::Edge::Release) return;
         if (program_.shown_screen() == &program_.select)
@@ -208,13 +217,10 @@ void LiveDriver::player_input(const pads::PlayerInput& input) {
 }
 
 void LiveDriver::battle_press(const pads::PlayerInput& input) {
-    screens::Program& p = program_;
-    if (auto action = pads::game_action(input.action)) {
-        int code = movement::key_for(input.player, *action);
-        p.press_into_key_box({code, false, runtime::typed_character(code, false)});
-    } else if (input.action == pads::Action::Back) {
-        p.battle.click(p.battle.Command1);
-    }
+    if (auto action = pads::game_action(input.action))
+        program_.press_into_key_box(key_of(input.player, *action));
+    else if (input.action == pads::Action::Back)
+        program_.battle.click(program_.battle.Command1);
 }
 
 void LiveDriver::select_press(const pads::PlayerInput& input) {
