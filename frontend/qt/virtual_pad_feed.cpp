@@ -32,9 +32,12 @@ VirtualPadFeed::VirtualPadFeed(PadWatch& watch, screens::Program& program, const
     runtime::TextBox& box = program.battle.KeyDownText;
     box.on_key_down = [this, key_down = std::move(box.on_key_down)](const runtime::KeyEvent& k) {
         if (key_down) key_down(k);
-        if (!pressed_at_) return;
-        double waited = wall_seconds() - *std::exchange(pressed_at_, std::nullopt);
-        std::printf("pad_press_to_key_down_us %lld\n", static_cast<long long>(waited * 1e6));
+        if (!stamp_) return;
+        double now = wall_seconds();
+        Stamp stamp = *std::exchange(stamp_, std::nullopt);
+        std::printf("pad_press_to_key_down_us %lld %lld\n",
+                    static_cast<long long>((now - stamp.pressed) * 1e6),
+                    static_cast<long long>((now - stamp.read) * 1e6));
         std::fflush(stdout);
     };
     watch.wake_on(fd_, [this](int fd) { return read_commands(fd); });
@@ -61,7 +64,7 @@ bool VirtualPadFeed::read_commands(int fd) {
 
 void VirtualPadFeed::run(std::string line) {
     if (auto at = line.find('@'); at != std::string::npos) {
-        pressed_at_ = std::strtod(line.c_str() + at + 1, nullptr);
+        stamp_ = Stamp{std::strtod(line.c_str() + at + 1, nullptr), wall_seconds()};
         line.resize(at);
     }
     if (line.find_first_not_of(' ') == std::string::npos) return;

@@ -7,7 +7,8 @@
 //
 // A line may end in "@SECONDS", the writer's wall clock (seconds since 1970, as bash's
 // EPOCHREALTIME gives it) when it pressed. When the next key-down reaches the key box after
-// such a line, standard output gets "pad_press_to_key_down_us N".
+// such a line, standard output gets "pad_press_to_key_down_us N M": the microseconds from the
+// press to the key-down, and of those the game's own part, from reading the line on.
 #pragma once
 
 #include <QString>
@@ -37,8 +38,13 @@ private:
     PadWatch& watch_;
     pads::VirtualPads pads_;
     int fd_ = -1;
-    std::string partial_;               // the start of a line still on its way
-    std::optional<double> pressed_at_;  // the stamp of the last press not yet delivered
+    std::string partial_;  // the start of a line still on its way
+    // The last stamped press not yet delivered: its stamp and when the game read it.
+    struct Stamp {
+        double pressed;
+        double read;
+    };
+    std::optional<Stamp> stamp_;
 };
 
 }  // namespace frontend
