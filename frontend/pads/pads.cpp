@@ -132,15 +132,6 @@ void Pads::steer(Pad& pad, std::array<bool, 2> Pad::*part, Action way, bool on) 
     if (held != held_before) tell(pad, way, held ? Edge::Press : Edge::Release);
 }
 
-void Pads::let_go() {
-    for (Pad& pad : pads_) {
-        for (Action way : {Action::WalkLeft, Action::WalkRight}) {
-            steer(pad, &Pad::dpad, way, false);
-            steer(pad, &Pad::stick, way, false);
-        }
-    }
-}
-
 void Pads::tell(Pad& pad, Action action, Edge edge) {
     auto player = slots_.player_of(pad.id);
     if (!player && edge == Edge::Press) {

@@ -35,10 +35,6 @@ public:
     // Each turns into news through the callbacks below.
     void pump();
 
-    // Lets go of every held direction, as when the pads' releases will not be heard (the
-    // game's window lost the focus). A direction still held acts again when pressed anew.
-    void let_go();
-
     bool connected(fighters::PlayerNo player) const { return slots_.pad_of(player).has_value(); }
     // The device files of the pads that drive a player (a pad without one, such as SDL's
     // virtual pads, has none), to watch for input.

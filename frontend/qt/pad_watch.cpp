@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -23,10 +21,7 @@ constexpr std::array<int, 4> kSettleSteps = {50, 250, 1000, 3000};
 
 PadWatch::PadWatch(LiveDriver& driver, QString input_devices)
     : driver_(driver), input_devices_(std::move(input_devices)) {
-    pads_.on_input = [this](const pads::PlayerInput& input) {
-        if (input.edge == pads::Edge::Press && !game_active()) return;
-        driver_.player_input(input);
-    };
+    pads_.on_input = [this](const pads::PlayerInput& input) { driver_.player_input(input); };
     pads_.on_pad = [this](fighters::PlayerNo player, bool connected) {
         driver_.player_pad(player, connected);
     };
@@ -46,20 +41,9 @@ PadWatch::~PadWatch() {
 std::optional<std::string> PadWatch::start() {
     if (pads_.started()) return std::nullopt;
     if (auto problem = pads_.start()) return problem;
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
-        if (!game_active()) pads_.let_go();
-    });
     watch_device_list();
     pump();  // the pads plugged in already
     return std::nullopt;
-}
-
-bool PadWatch::game_active() const {
-    QWindow* focus = QGuiApplication::focusWindow();
-    const auto& windows = driver_.windows();
-    return focus && std::any_of(windows.begin(), windows.end(), [focus](const auto& window) {
-               return window->windowHandle() == focus;
-           });
 }
 
 void PadWatch::wake_on(int fd, Reader read) {

@@ -4,9 +4,10 @@
 // or out, then a few more times while the system sets the new device up), or a source the
 // caller names is ready (SDL's virtual pads have no file). Untouched pads cost nothing.
 //
-// Every player input goes to the live driver's one entry for them. Presses count only while
-// a window of the game is the active window, as keys do; when the game loses the focus,
-// held directions are let go, and releases always pass.
+// Every player input goes to the live driver's one entry for them, whichever window has the
+// keyboard's focus: a pad belongs to no window, and a window that opens at a pad's press
+// (the select screen's, at Back) may not get the focus, which the desktop gives for clicks
+// and keys.
 #pragma once
 
 #include <QFileSystemWatcher>
@@ -70,7 +71,6 @@ private:
     void watch_device_list();
     void device_list_changed();
     void settle();
-    bool game_active() const;
 
     LiveDriver& driver_;
     pads::Pads pads_;

@@ -62,10 +62,6 @@ protected:
         auto problem = watch.start();
         ASSERT_FALSE(problem) << *problem;
         watch.wake_on(ready.read_end);
-        // The pads count while a window of the game is the active one.
-        QApplication::setActiveWindow(&driver.window_of(program.battle));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QGuiApplication::focusWindow(), driver.window_of(program.battle).windowHandle());
     }
 
     // A pad changed: the pipe becomes readable as a device file would, and Qt's event loop
@@ -249,30 +245,25 @@ TEST(PadWatchDeviceList, APadPluggedInIsTakenWhenTheListChanges) {
     EXPECT_TRUE(watch.pads().connected(PlayerNo::Two));
 }
 
-// As the keys do, pads act only while the game's window is the active one: a held walk
-// stops when the game loses the focus, and presses do nothing until it is back.
-TEST_F(PadGame, PadsActOnlyWhileTheGameHasTheFocus) {
+// A pad is no window's: it plays on while another window has the focus (the game's window
+// that opens with "Back" may not get it when a pad, not a click, asked for it).
+TEST_F(PadGame, PadsPlayWhileAnotherWindowHasTheFocus) {
     auto& b = program.battle;
     run_to(100);
     int one = plug();
-    hold(one, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    run_to(1000);
-    QWidget elsewhere;  // another window takes the focus
+    QWidget elsewhere;
     elsewhere.show();
     QApplication::setActiveWindow(&elsewhere);
     QCoreApplication::processEvents();
     ASSERT_EQ(QGuiApplication::focusWindow(), elsewhere.windowHandle());
-    run_to(1100);
-    int stopped = b.Player1.left();
-    run_to(2000);
-    EXPECT_EQ(b.Player1.left(), stopped) << "the walk went on without the focus";
-    push(one, SDL_CONTROLLER_BUTTON_X);
-    EXPECT_FALSE(timer_on("P1Punch"));
-
-    QApplication::setActiveWindow(&driver.window_of(b));
-    QCoreApplication::processEvents();
     push(one, SDL_CONTROLLER_BUTTON_X);
     EXPECT_TRUE(timer_on("P1Punch"));
+    EXPECT_EQ(typed(), "i");
+    hold(one, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    run_to(1500);
+    int at = b.Player1.left();
+    run_to(2500);
+    EXPECT_GT(b.Player1.left(), at);
 }
 
 // The stick walks once it leans past half its travel and stops once back within three

@@ -91,12 +91,8 @@ make_pad_pipe() {
 }
 
 # Plugs in SDL virtual pads, one for each name given, once the game has started its pads
-# (right after its first paint), and gives the battle window the keyboard focus: pads, like
-# keys, count only while the game is the active window.
+# (right after its first paint).
 plug_pads() {
-    local window
-    window=$(xdotool search --onlyvisible --name '^Brawlbo 2$' | head -1)
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
     sleep 0.5
     for name in "$@"; do echo "attach $name" >&3; done
     sleep 0.5
