@@ -14,8 +14,10 @@ namespace frontend {
 namespace {
 
 // After a device came or went, the system takes a moment to set it up (or to say it is gone)
-// before SDL hears of it: the pads are pumped again this long after the change, in ms.
-constexpr std::array<int, 4> kSettleSteps = {50, 250, 1000, 3000};
+// before SDL hears of it: the pads are pumped again this long after the change, in ms. Where
+// SDL has no news of devices from the system, it looks for them at most every 3 s; the last
+// pump comes after that.
+constexpr std::array<int, 4> kSettleSteps = {50, 250, 1000, 3500};
 
 }  // namespace
 
