@@ -442,9 +442,9 @@ TEST_F(PadGame, TheHighlightShowsOnlyWhileItsPadIsConnected) {
 
     unplug(one);
     EXPECT_NE(colour_at(girl_edge), red) << "the highlight stayed after its pad went";
-    int two = plug();
+    plug();  // another pad: player 2's, since player 1's place waits for its own pad
     EXPECT_EQ(colour_at(player2_edge), blue);
-    (void)two;
+    EXPECT_NE(colour_at(girl_edge), red);
 }
 
 // A computer player, say, may turn away a player's inputs: then neither the person's pad nor
