@@ -2,11 +2,16 @@
 // holds a walk key, player 1's repeats stop and the fighter stops walking. The game must not
 // inherit that, so the front end repeats every held game key itself, each on its own clock,
 // and drops the keyboard's own repeats of those keys.
+//
+// Pads hold keys too: a pad's held direction is its player's walk key, held. Each device holds
+// its own keys: the keyboard and each pad press and let go of theirs independently, and a
+// device that goes away lets go of all of its own.
 #pragma once
 
 #include <optional>
 #include <vector>
 
+#include "frontend/pads/player_input.h"
 #include "runtime/element.h"
 #include "runtime/timer.h"
 
@@ -21,17 +26,21 @@ class KeyRepeater {
 public:
     explicit KeyRepeater(RepeatTiming timing) : timing_(timing) {}
 
-    // A real press (not a repeat) of a game key into `box` at `now`.
-    void press(runtime::TextBox& box, const runtime::KeyEvent& key, runtime::Ms now);
+    // A real press (not a repeat) of a game key into `box` at `now`, held on `device`.
+    void press(pads::Device device, runtime::TextBox& box, const runtime::KeyEvent& key,
+               runtime::Ms now);
     // The real release of a key.
-    void release(int code);
-    // No releases will come (the keys' box lost the focus): forget every held key.
-    void release_all() { held_.clear(); }
+    void release(pads::Device device, int code);
+    // No releases will come from the device (the keys' box lost the focus, a pad went away):
+    // forget every key it holds.
+    void release_all(pads::Device device);
 
-    bool holding(int code) const;
+    bool holding(pads::Device device, int code) const;
+    bool holding_any(pads::Device device) const;
     std::optional<runtime::Ms> next_due() const;
 
     struct Repeat {
+        pads::Device device;
         runtime::TextBox* box;
         runtime::KeyEvent key;
     };
@@ -41,6 +50,7 @@ public:
 
 private:
     struct Held {
+        pads::Device device;
         runtime::TextBox* box;
         runtime::KeyEvent key;
         runtime::Ms pressed_at;

@@ -16,6 +16,17 @@
 
 namespace frontend {
 
+namespace {
+
+// A player's key for a game action, pressed as a pad presses it: without Shift, typing its
+// lower-case letter.
+runtime::KeyEvent key_of(fighters::PlayerNo player, movement::Action action) {
+    int code = movement::key_for(player, action);
+    return {code, false, runtime::typed_character(code, false)};
+}
+
+}  // namespace
+
 RepeatTiming LiveDriver::desktop_repeat_timing() {
     RepeatTiming timing;  // 500 ms and 30 a second where the desktop does not say
     if (auto* hints = QGuiApplication::styleHints(); hints && hints->keyboardAutoRepeatRate() > 0)
@@ -24,7 +35,7 @@ RepeatTiming LiveDriver::desktop_repeat_timing() {
 }
 
 LiveDriver::LiveDriver(screens::Program& program, const Clock& clock, RepeatTiming repeat_timing)
-    : program_(program), clock_(clock), repeater_(repeat_timing) {
+    : program_(program), clock_(clock), repeater_(repeat_timing), highlights_(program.select) {
     // Only the shown screen gets its window now; the select screen's comes with "Back".
     for (runtime::Screen* screen : program.runtime.screens()) {
         if (screen->visible())
@@ -77,6 +88,7 @@ ScreenWindow& LiveDriver::open_window(runtime::Screen& screen) {
     ScreenWindow& window = *windows_.back();
     window.on_close = [this] { quit(); };
     window.on_painted = [this] { painted(); };
+    if (&screen == &program_.select) highlights_.draw_on(window);
     return window;
 }
 
@@ -107,6 +119,10 @@ void LiveDriver::catch_up() {
 }
 
 void LiveDriver::repeat(const KeyRepeater::Repeat& r) {
+    if (!r.device.is_keyboard()) {
+        program_.press_into_key_box(r.key);
+        return;
+    }
     ScreenWindow& window = window_of(r.box->screen());
     window.sync_controls();  // the edit must show the box's text before it types into it
     if (fire_key_down(*r.box, r.key) && r.key.typed) window.type_into(*r.box, r.key.typed);
@@ -147,29 +163,94 @@ void LiveDriver::before_paint() {
 KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
                                 KeyOrigin origin) {
     wake_caret();
-    bool game_key = movement::is_game_key(key.code);
+    auto binding = movement::game_key(key.code);
+    bool game_key = binding.has_value();
     // The keyboard repeats only the key pressed last; the driver repeats every held game key.
     if (game_key && origin == KeyOrigin::KeyboardRepeat) return KeyVerdict::Swallow;
+    if (game_key && !admitted({binding->player, pads::action_of(binding->action), pads::Edge::Press,
+                               pads::Device::keyboard()}))
+        return KeyVerdict::Swallow;
     bool types = false;
     deliver([&] {
         if (game_key && box.screen().focus() == &box)
-            repeater_.press(box, key, program_.runtime.now());
+            repeater_.press(pads::Device::keyboard(), box, key, program_.runtime.now());
         types = fire_key_down(box, key);
     });
     return types ? KeyVerdict::PassOn : KeyVerdict::Swallow;
 }
 
 void LiveDriver::key_up(int code) {
-    if (!repeater_.holding(code)) return;
-    deliver([this, code] { repeater_.release(code); });
+    if (!repeater_.holding(pads::Device::keyboard(), code)) return;
+    deliver([this, code] { repeater_.release(pads::Device::keyboard(), code); });
 }
 
 void LiveDriver::keys_lost() {
-    if (!repeater_.next_due()) return;
-    deliver([this] { repeater_.release_all(); });
+    if (!repeater_.holding_any(pads::Device::keyboard())) return;
+    deliver([this] { repeater_.release_all(pads::Device::keyboard()); });
+}
+
+bool LiveDriver::admitted(const pads::PlayerInput& input) const {
+    return input.edge == pads::Edge::Release || !admits || admits(input);
+}
+
+void LiveDriver::player_input(const pads::PlayerInput& input) {
+    if (!admitted(input)) return;
+    wake_caret();
+    deliver([&] {
+        // A held direction is held whatever the screen; its repeats go into the key box,
+        // which takes them while the battle screen shows.
+        auto action = pads::game_action(input.action);
+        if (action && pads::is_walk(input.action)) {
+            runtime::KeyEvent key = key_of(input.player, *action);
+            if (input.edge == pads::Edge::Release)
+                repeater_.release(input.device, key.code);
+            else
+                repeater_.press(input.device, program_.battle.KeyDownText, key,
+                                program_.runtime.now());
+        }
+        if (input.edge == pads::Edge::Release) return;
+        if (program_.shown_screen() == &program_.select)
+            select_press(input);
+        else
+            battle_press(input);
+    });
+}
+
+void LiveDriver::battle_press(const pads::PlayerInput& input) {
+    if (auto action = pads::game_action(input.action))
+        program_.press_into_key_box(key_of(input.player, *action));
+    else if (input.action == pads::Action::Back)
+        program_.battle.click(program_.battle.Command1);
+}
+
+void LiveDriver::select_press(const pads::PlayerInput& input) {
+    screens::SelectForm& select = program_.select;
+    switch (input.action) {
+        case pads::Action::WalkLeft:
+        case pads::Action::WalkRight:
+            highlights_.step(input.player, input.action);
+            break;
+        case pads::Action::Kick:
+            select.click(highlights_.portrait(input.player));
+            break;
+        case pads::Action::Start:
+            select.click(select.GoCommandButton);
+            break;
+        default:
+            break;
+    }
+}
+
+void LiveDriver::player_pad(fighters::PlayerNo player, bool connected) {
+    highlights_.set_connected(player, connected);
 }
 
 void LiveDriver::present() {
+    // Each visit to the select screen starts the pads' highlights on the players' fighters.
+    if (const runtime::Screen* shown = program_.shown_screen(); shown != shown_) {
+        shown_ = shown;
+        if (shown == &program_.select) highlights_.start_visit();
+    }
     // The windows learn of every change at once; Qt paints them at the next paint slot.
     for (auto& window : windows_) {
         if (!window->has_pending_changes()) continue;

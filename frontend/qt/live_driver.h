@@ -21,9 +21,11 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/pads/player_input.h"
 #include "frontend/qt/clock.h"
 #include "frontend/qt/input.h"
 #include "frontend/qt/key_repeater.h"
+#include "frontend/qt/pad_highlights.h"
 #include "frontend/qt/picture_cache.h"
 #include "frontend/qt/screen_window.h"
 #include "screens/program.h"
@@ -65,6 +67,22 @@ public:
     // After the first paint of the first window, when the window is on screen.
     std::function<void()> on_first_paint;
 
+    // Every input of a player's that is not the keyboard's reaches the game here: a pad's
+    // buttons and directions, and whatever else plays for a person. On the battle screen a
+    // game action is the player's key pressed into the key box, whichever control has the
+    // focus (a held walk repeats as a held key does, until its release), and Back clicks
+    // "Back". On the select screen the walks move the player's highlight, Kick picks the
+    // highlighted portrait and Start clicks "Done".
+    void player_input(const pads::PlayerInput& input);
+    // A player's pad came or went: its highlight on the select screen shows or hides. A pad
+    // that goes lets go of what it held first.
+    void player_pad(fighters::PlayerNo player, bool connected);
+    // Where set, says which players' inputs reach the game, the keyboard's game keys
+    // included: one it turns away does nothing at all (a computer player that plays a player
+    // turns away the person's keys and pads for that player). Releases always pass.
+    std::function<bool(const pads::PlayerInput&)> admits;
+    const PadHighlights& highlights() const { return highlights_; }
+
     // Input from the windows.
     KeyVerdict key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
                         KeyOrigin origin) override;
@@ -83,6 +101,9 @@ private:
     void rest_caret();
     void wake_caret();
 
+    bool admitted(const pads::PlayerInput& input) const;
+    void battle_press(const pads::PlayerInput& input);
+    void select_press(const pads::PlayerInput& input);
     void catch_up();
     void repeat(const KeyRepeater::Repeat& repeat);
     void present();
@@ -93,6 +114,8 @@ private:
     screens::Program& program_;
     const Clock& clock_;
     KeyRepeater repeater_;
+    PadHighlights highlights_;
+    const runtime::Screen* shown_ = nullptr;  // the screen shown at the last present
     PictureCache pictures_;
     std::vector<std::unique_ptr<ScreenWindow>> windows_;
     QTimer alarm_;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "assets/art.h"
@@ -10,6 +11,8 @@
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/end_signals.h"
 #include "frontend/qt/live_driver.h"
+#include "frontend/qt/pad_watch.h"
+#include "frontend/qt/virtual_pad_feed.h"
 #include "screens/program.h"
 
 int main(int argc, char** argv) {
@@ -37,10 +40,24 @@ int main(int argc, char** argv) {
     frontend::LiveDriver driver(program, clock);
     // `kill` and Ctrl+C end the game as closing its window does: exit status 0.
     frontend::EndOnSignals end_on_signals([&driver] { driver.quit(); });
+    frontend::PadWatch pads(driver);
+    std::unique_ptr<frontend::VirtualPadFeed> virtual_pads;  // BRAWLBO2_VIRTUAL_PADS only
     // The icon takes longer to draw than the whole battle screen, so the window opens first
-    // and gets its icon right after its first frame.
-    driver.on_first_paint = [] {
+    // and gets its icon right after its first frame; the pads come next. Where SDL cannot
+    // start its game controllers, the game plays with the keyboard alone.
+    driver.on_first_paint = [&] {
         QTimer::singleShot(0, [] { QApplication::setWindowIcon(assets::window_icon()); });
+        QTimer::singleShot(0, [&] {
+            QByteArray fifo = qgetenv("BRAWLBO2_VIRTUAL_PADS");
+            if (auto problem = pads.start()) {
+                if (!fifo.isEmpty())
+                    std::fprintf(stderr, "brawlbo2: no pads: %s\n", problem->c_str());
+                return;
+            }
+            if (!fifo.isEmpty())
+                virtual_pads =
+                    std::make_unique<frontend::VirtualPadFeed>(pads, program, fifo.toStdString());
+        });
     };
     driver.start();
     return application->exec();

@@ -241,6 +241,27 @@ void ScreenWindow::flush_damage() {
     if (!region.isEmpty()) update(region);
 }
 
+void ScreenWindow::set_overlay(const Overlay* overlay) {
+    overlay_ = overlay;
+    update();
+}
+
+void ScreenWindow::repaint_area(const runtime::Rect& area) {
+    if (isVisible()) update(viewport_.damage(area));
+}
+
+void ScreenWindow::paint_overlay(QPainter& painter, const QRect& area) const {
+    // The overlay draws in the screen's pixels at its normal size, scaled like the scene and
+    // kept out of the bars.
+    QRect part = area & viewport_.scene_area();
+    if (part.isEmpty()) return;
+    painter.save();
+    painter.setClipRect(part);
+    painter.setTransform(viewport_.transform());
+    overlay_->paint(painter);
+    painter.restore();
+}
+
 bool ScreenWindow::has_pending_changes() const {
     return screen_.has_damage() || focus_dirty_ ||
            std::any_of(controls_.begin(), controls_.end(),
@@ -309,7 +330,10 @@ void ScreenWindow::paintEvent(QPaintEvent* event) {
     // One rectangle of the changed area at a time. Under a plain rectangular clip Qt copies a
     // picture straight in; under a clip of several rectangles it cuts every picture into lines
     // and hands them to worker threads, which costs more than the drawing itself.
-    for (const QRect& area : event->region()) elements.paint_screen(screen_, background, area);
+    for (const QRect& area : event->region()) {
+        elements.paint_screen(screen_, background, area);
+        if (overlay_) paint_overlay(painter, area);
+    }
     if (on_painted) on_painted();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -20,6 +21,15 @@ namespace frontend {
 
 class ScreenWindow : public QWidget, private runtime::ScreenObserver {
 public:
+    // What the front end draws over the screen's elements, apart from the game's screen (the
+    // pads' highlights on the select screen). It paints in the window's pixels, from twips
+    // through the mapping of pixels.h, as the elements do.
+    class Overlay {
+    public:
+        virtual ~Overlay() = default;
+        virtual void paint(QPainter& painter) const = 0;
+    };
+
     ScreenWindow(runtime::Screen& screen, PictureCache& pictures, Input& input);
     ~ScreenWindow() override;
     ScreenWindow(const ScreenWindow&) = delete;
@@ -44,6 +54,11 @@ public:
 
     // Paints now what Qt held back when the input said not yet.
     void paint_held();
+
+    // The overlay drawn over the elements from now on; nullptr for none.
+    void set_overlay(const Overlay* overlay);
+    // Repaints an area of the screen, in twips, where the overlay changed.
+    void repaint_area(const runtime::Rect& area);
 
     // Types a character into the box's edit, as a held key's repeat does.
     void type_into(const runtime::TextBox& box, char typed);
@@ -83,6 +98,7 @@ private:
 
     void add_control(runtime::Element& element);
     void sync_control(Control& control);
+    void paint_overlay(QPainter& painter, const QRect& area) const;
     void fit_viewport();
     void scale_control(Control& control);
     bool window_key(const QKeyEvent& event);
@@ -104,6 +120,7 @@ private:
     bool painting_ = false;  // inside paintEvent
     runtime::Element* pressed_ = nullptr;
     Viewport viewport_;
+    const Overlay* overlay_ = nullptr;
 };
 
 }  // namespace frontend

@@ -1,6 +1,6 @@
 // The folders are layers, bottom to top, and no file includes from a folder above its own:
-// this test reads every #include of the tree and fails on one that points the wrong way, or
-// on a Qt header below the art.
+// this test reads every #include of the tree and fails on one that points the wrong way, on
+// a Qt header below the art, or on an SDL header below the pads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,20 +19,24 @@ namespace fs = std::filesystem;
 struct Layer {
     std::string_view folder;
     bool qt_free;
+    bool sdl_free;
 };
 
 // Bottom to top. A file may include from its own layer and the layers below it.
-constexpr std::array<Layer, 9> kLayers = {{
-    {"runtime/", true},               // the forms runtime: screens, elements, timers, the clock
-    {"fighters/", true},              // roster, frame table, battle screen, timer list, setup
-    {"movement/", true},              // keys, idle, walking, facing, standing, blocking
-    {"combat/", true},                // blows, hurts, falls, health bars
-    {"screens/", true},               // select screen, start-up, Back and Done, the wiring
-    {"assets/", false},               // the art, drawn from the frame table with Qt's painter
-    {"frontend/scenario/", true},     // scenario scripts
-    {"frontend/random_play/", true},  // random play with every rule watched
-    {"frontend/qt/", false},          // the live game in Qt windows, and the runner's pictures
+// clang-format off
+constexpr std::array<Layer, 10> kLayers = {{
+    {"runtime/", true, true},                // the forms runtime: screens, elements, timers
+    {"fighters/", true, true},               // roster, frame table, battle screen, timer list
+    {"movement/", true, true},               // keys, idle, walking, facing, standing, blocking
+    {"combat/", true, true},                 // blows, hurts, falls, health bars
+    {"screens/", true, true},                // select screen, start-up, Back and Done, wiring
+    {"assets/", false, true},                // the art, drawn with Qt's painter
+    {"frontend/scenario/", true, true},      // scenario scripts
+    {"frontend/random_play/", true, true},   // random play with every rule watched
+    {"frontend/pads/", true, false},         // pads through SDL's game controllers
+    {"frontend/qt/", false, false},          // the live game in Qt windows, the runner's pictures
 }};
+// clang-format on
 // Folders above every layer: they may include anything.
 constexpr std::array<std::string_view, 3> kTop = {"tools/", "tests/", "bench/"};
 
@@ -69,6 +73,8 @@ std::vector<std::string> wrong_way_includes(const fs::path& root) {
                 if (wrong) found.push_back(where + std::string(target));
             } else if (mine && kLayers[*mine].qt_free && text.starts_with("<Q")) {
                 found.push_back(where + std::string(text) + " (a Qt header in a Qt-free layer)");
+            } else if (mine && kLayers[*mine].sdl_free && text.starts_with("<SDL")) {
+                found.push_back(where + std::string(text) + " (an SDL header below the pads)");
             }
         }
     }
@@ -93,12 +99,16 @@ TEST(Layers, AWrongWayIncludeIsFound) {
     plant("frontend/scenario/names.cpp", "#include \"frontend/qt/pixels.h\"\n");
     plant("tools/main.cpp", "#include \"frontend/qt/live_driver.h\"\n");
     plant("combat/attack.cpp", "#include \"tests/helpers.h\"\n");
+    plant("screens/program.cpp", "#include <SDL.h>\n");
+    plant("frontend/pads/pads.cpp", "#include <SDL.h>\n#include \"frontend/qt/clock.h\"\n");
     EXPECT_EQ(wrong_way_includes(root),
               (std::vector<std::string>{
                   "combat/attack.cpp:1: includes tests/helpers.h",
                   "fighters/roster.cpp:1: includes <QPainter> (a Qt header in a Qt-free layer)",
+                  "frontend/pads/pads.cpp:2: includes frontend/qt/clock.h",
                   "frontend/scenario/names.cpp:1: includes frontend/qt/pixels.h",
                   "movement/walking.cpp:2: includes combat/attack.h",
+                  "screens/program.cpp:1: includes <SDL.h> (an SDL header below the pads)",
               }));
     fs::remove_all(root);
 }

@@ -8,11 +8,14 @@ CLOCK_TICKS=$(getconf CLK_TCK)
 xvfb_pid=""
 game_pid=""
 game_log=$(mktemp)
+game_out=$(mktemp)  # what the game prints (only with developer switches)
+pad_pipe=""
 
 cleanup() {
     if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
     if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-    rm -f "$game_log"
+    rm -f "$game_log" "$game_out"
+    if [[ -n $pad_pipe ]]; then rm -f "$pad_pipe"; fi
 }
 trap cleanup EXIT
 trap "exit 1" INT TERM
@@ -41,7 +44,7 @@ window_shown() { xdotool search --onlyvisible --name '^Brawlbo 2$' >/dev/null 2>
 # Starts the game (extra environment may be given as NAME=VALUE arguments) and waits until
 # its window is on screen.
 start_game() {
-    env "$@" "$GAME" 2>"$game_log" &
+    env "$@" "$GAME" >"$game_out" 2>"$game_log" &
     game_pid=$!
     for _ in $(seq 2000); do
         window_shown && return
@@ -77,4 +80,20 @@ cpu_percent_over() {
     sleep "$seconds"
     after=$(cpu_ms "$game_pid"); t1=$(now_ms)
     awk -v c=$((after - before)) -v w=$((t1 - t0)) 'BEGIN { printf "%.2f\n", 100 * c / w }'
+}
+
+# Makes the named pipe through which the game's virtual pads are driven (the developer
+# switch BRAWLBO2_VIRTUAL_PADS) and opens it on file descriptor 3.
+make_pad_pipe() {
+    pad_pipe=$(mktemp -u)
+    mkfifo "$pad_pipe"
+    exec 3<>"$pad_pipe"
+}
+
+# Plugs in SDL virtual pads, one for each name given, once the game has started its pads
+# (right after its first paint).
+plug_pads() {
+    sleep 0.5
+    for name in "$@"; do echo "attach $name" >&3; done
+    sleep 0.5
 }

@@ -1,0 +1,54 @@
+// What a pad's buttons and left stick ask for: the same actions as the player's keys, and the
+// way between the screens. By position, not by label: the west button punches whether it
+// reads X (Xbox) or Square (PlayStation), and the pads are opened so that Nintendo's pads
+// keep their positions too.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <optional>
+
+#include "frontend/pads/player_input.h"
+
+namespace pads {
+
+struct ButtonBinding {
+    SDL_GameControllerButton button;
+    Action action;
+};
+
+// clang-format off
+inline constexpr std::array<ButtonBinding, 9> kPadButtons = {{
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Action::WalkLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Action::WalkRight},
+    {SDL_CONTROLLER_BUTTON_X, Action::Punch},              // west: X, Square
+    {SDL_CONTROLLER_BUTTON_A, Action::Kick},               // south: A, Cross; picks a fighter
+    {SDL_CONTROLLER_BUTTON_B, Action::Block},              // east: B, Circle
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Action::Block},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Action::Block},
+    {SDL_CONTROLLER_BUTTON_BACK, Action::Back},            // Back, Select, Share
+    {SDL_CONTROLLER_BUTTON_START, Action::Start},          // Start, Options
+}};
+// clang-format on
+
+constexpr std::optional<Action> button_action(int button) {
+    for (const ButtonBinding& b : kPadButtons)
+        if (b.button == button) return b.action;
+    return std::nullopt;
+}
+
+// The left stick walks once it leans past half its travel (SDL's axes run from -32768 to
+// 32767) and stops once it is back within three eighths: the gap keeps a stick that rests
+// near the line from walking in fits.
+inline constexpr int kStickPress = 16384;
+inline constexpr int kStickRelease = 12288;
+
+// Whether the stick's x position `x` leans towards the walk `action`, given whether it
+// leaned that way before.
+constexpr bool stick_leans(int x, Action action, bool leaned_before) {
+    int along = action == Action::WalkLeft ? -x : x;
+    return along >= (leaned_before ? kStickRelease : kStickPress);
+}
+
+}  // namespace pads

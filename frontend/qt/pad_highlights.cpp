@@ -1,0 +1,88 @@
+#include "frontend/qt/pad_highlights.h"
+
+#include <algorithm>
+
+#include "frontend/qt/pixels.h"
+
+namespace frontend {
+
+using fighters::PlayerNo;
+
+namespace {
+
+constexpr std::array<PlayerNo, 2> kPlayers = {PlayerNo::One, PlayerNo::Two};
+
+runtime::Rect intersection(const runtime::Rect& a, const runtime::Rect& b) {
+    int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+    int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+}  // namespace
+
+void PadHighlights::draw_on(ScreenWindow& window) {
+    window_ = &window;
+    window.set_overlay(this);
+}
+
+void PadHighlights::set_connected(PlayerNo player, bool connected) {
+    bool& shown = connected_[std::size_t(player)];
+    if (shown == connected) return;
+    shown = connected;
+    repaint(player);
+}
+
+void PadHighlights::start_visit() {
+    for (PlayerNo player : kPlayers) {
+        repaint(player);
+        const runtime::Variable& character =
+            player == PlayerNo::One ? select_.module.P1Character : select_.module.P2Character;
+        positions_.start(player, character);
+        repaint(player);
+    }
+}
+
+void PadHighlights::step(PlayerNo player, pads::Action way) {
+    repaint(player);
+    positions_.step(player, way);
+    repaint(player);
+}
+
+runtime::Image& PadHighlights::portrait(PlayerNo player) const {
+    const auto& row =
+        player == PlayerNo::One ? select_.player1_portraits : select_.player2_portraits;
+    return *row[std::size_t(at(player))];
+}
+
+runtime::Rect PadHighlights::frame(PlayerNo player) const {
+    // The portrait, less whatever the row's thick frame covers of it, so that the whole
+    // highlight shows inside the row's frame.
+    const runtime::Shape& border =
+        player == PlayerNo::One ? select_.BorderShape : select_.BorderShape2;
+    int inset = border.look().border_px * runtime::kTwipsPerPixel;
+    runtime::Rect inside = border.bounds().inflated(-inset);
+    return intersection(portrait(player).bounds(), inside);
+}
+
+void PadHighlights::paint(QPainter& painter) const {
+    auto ring = [&painter](const runtime::Rect& f, int t, const QColor& colour) {
+        for (const runtime::Rect& side : {runtime::Rect{f.left, f.top, f.width, t},
+                                          runtime::Rect{f.left, f.bottom() - t, f.width, t},
+                                          runtime::Rect{f.left, f.top, t, f.height},
+                                          runtime::Rect{f.right() - t, f.top, t, f.height}})
+            painter.fillRect(pixel_rect(side), colour);
+    };
+    for (PlayerNo player : kPlayers) {
+        if (!shown(player)) continue;
+        runtime::Rect f = frame(player);
+        ring(f, kThickness, to_qcolor(kColours[std::size_t(player)]));
+        // A white line inside sets the frame off from a fighter of its own colour.
+        ring(f.inflated(-kThickness), runtime::kTwipsPerPixel, Qt::white);
+    }
+}
+
+void PadHighlights::repaint(PlayerNo player) {
+    if (window_) window_->repaint_area(frame(player));
+}
+
+}  // namespace frontend
