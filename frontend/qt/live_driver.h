@@ -6,10 +6,19 @@
 // only what changed, at most once per display refresh. A window is made when its screen is
 // first shown.
 //
+// The computer players live here too. F1 and F2 step the computer for player 1 or 2 through
+// off, easy, normal and hard (the keys are the front end's: the game never sees them); while
+// the computer plays a fighter, a tag under its health bar says so and the person's own keys
+// for that player do nothing. The computer's moves are input like a person's, run at their
+// moments on the game's clock after the ticks of their millisecond and before a person's input
+// of the same millisecond; the driver wakes for the computer's next look as it does for the
+// next tick. The computer is seeded from the clock at start.
+//
 // With BRAWLBO2_CLOCK_LOG=FILE in the environment the driver writes one line to FILE for
 // every paint of a game window: the wall clock and the game's clock at that paint, how often
 // Player1StandCheck (a 1 ms timer) has ticked, and how often the driver has woken. Without
-// it, nothing is counted or written.
+// it, nothing is counted or written. BRAWLBO2_COMPUTER_SEED=N seeds the computer with N
+// instead of the clock, so that a fight against the computer can be played again.
 #pragma once
 
 #include <QObject>
@@ -21,7 +30,9 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/computer/computer.h"
 #include "frontend/qt/clock.h"
+#include "frontend/qt/computer_labels.h"
 #include "frontend/qt/input.h"
 #include "frontend/qt/key_repeater.h"
 #include "frontend/qt/picture_cache.h"
@@ -57,6 +68,13 @@ public:
     // The windows made so far.
     const std::vector<std::unique_ptr<ScreenWindow>>& windows() const { return windows_; }
 
+    // The computer players. Every way a person's keys come in asks computer().plays(player)
+    // (or locks_out(code) for a key) first: the keyboard here, and any other input path alike.
+    computer::Computer& computer() { return computer_; }
+    const ComputerLabels& computer_labels() const { return labels_; }
+    // F1 (player 1) and F2 (player 2): the computer for that player goes to its next level.
+    void cycle_computer(fighters::PlayerNo player);
+
     // Closing either window ends the program; by default the Qt event loop quits.
     std::function<void()> on_quit;
     // After the first paint of the first window, when the window is on screen.
@@ -90,6 +108,8 @@ private:
 
     screens::Program& program_;
     const Clock& clock_;
+    computer::Computer computer_;
+    ComputerLabels labels_{computer_, program_.battle};
     KeyRepeater repeater_;
     PictureCache pictures_;
     std::vector<std::unique_ptr<ScreenWindow>> windows_;

@@ -233,6 +233,10 @@ void ScreenWindow::type_into(const runtime::TextBox& box, char typed) {
     if (QLineEdit* edit = edit_for(box)) edit->insert(QString(QChar(typed)));
 }
 
+void ScreenWindow::repaint_area(const runtime::Rect& twips) {
+    if (isVisible()) update(covering_pixels(twips).adjusted(-1, -1, 1, 1));
+}
+
 bool ScreenWindow::event(QEvent* event) {
     // Qt asks to paint whatever changed in the window (the screen's elements, the caret, a
     // typed character, a button shown) in one go; the input decides when.
@@ -259,6 +263,7 @@ void ScreenWindow::paintEvent(QPaintEvent* event) {
         painter.setClipRect(area);
         painter.fillRect(area, background);
         elements.paint_screen(screen_, area);
+        if (paint_overlay) paint_overlay(painter, area);
     }
     if (on_painted) on_painted();
 }

@@ -41,6 +41,14 @@ public:
     // Types a character into the box's edit, as a held key's repeat does.
     void type_into(const runtime::TextBox& box, char typed);
 
+    // What the front end draws over the screen's elements, no part of the game's screen (the
+    // computer players' tags): called for every repainted area (pixels) after the elements,
+    // with the painter clipped to it.
+    std::function<void(QPainter&, const QRect& area)> paint_overlay;
+    // Repaints an area of the screen given in twips, at the next paint, as a changed element
+    // would be.
+    void repaint_area(const runtime::Rect& twips);
+
     QWidget* widget_for(const runtime::Element& element) const;
     QLineEdit* edit_for(const runtime::TextBox& box) const;
 

@@ -17,10 +17,11 @@ struct Sample {
 
 TEST(Shot, TheBattleScreenAtTimeZero) {
     screens::Program program;
+    computer::Computer nobody(program);
     frontend::ShotStudio studio;
     QTemporaryDir dir;
     QString path = dir.filePath("battle.png");
-    auto error = studio.shoot(program, path.toStdString());
+    auto error = studio.shoot(program, nobody, path.toStdString());
     ASSERT_FALSE(error.has_value()) << *error;
 
     QImage shot(path);
@@ -40,8 +41,9 @@ TEST(Shot, TheBattleScreenAtTimeZero) {
 
 TEST(Shot, AnUnwritablePathIsReported) {
     screens::Program program;
+    computer::Computer nobody(program);
     frontend::ShotStudio studio;
-    auto error = studio.shoot(program, "/nonexistent-folder/battle.png");
+    auto error = studio.shoot(program, nobody, "/nonexistent-folder/battle.png");
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("/nonexistent-folder/battle.png"), std::string::npos) << *error;
 }

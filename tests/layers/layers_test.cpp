@@ -22,13 +22,14 @@ struct Layer {
 };
 
 // Bottom to top. A file may include from its own layer and the layers below it.
-constexpr std::array<Layer, 9> kLayers = {{
+constexpr std::array<Layer, 10> kLayers = {{
     {"runtime/", true},               // the forms runtime: screens, elements, timers, the clock
     {"fighters/", true},              // roster, frame table, battle screen, timer list, setup
     {"movement/", true},              // keys, idle, walking, facing, standing, blocking
     {"combat/", true},                // blows, hurts, falls, health bars
     {"screens/", true},               // select screen, start-up, Back and Done, the wiring
     {"assets/", false},               // the art, drawn from the frame table with Qt's painter
+    {"frontend/computer/", true},     // computer players: what they see, how each level plays
     {"frontend/scenario/", true},     // scenario scripts
     {"frontend/random_play/", true},  // random play with every rule watched
     {"frontend/qt/", false},          // the live game in Qt windows, and the runner's pictures

@@ -239,13 +239,17 @@ TEST(TieOrder, WithTheListOrderAloneRandomPlayLeavesAFighterStuck) {
     // Written down, the play is a plain scenario; on the game as it is, whose checks read
     // fresh standing flags, every fighter stands after every quiet spell of it.
     std::ostringstream script;
-    reliability::write_scenario(
-        script, found.events,
-        {.heading = found.message, .until = found.fault.time, .expect_final_state = false});
+    reliability::write_scenario(script, found.events,
+                                {.heading = found.message,
+                                 .until = found.fault.time,
+                                 .expect_final_state = false,
+                                 .computer = {}});
     std::istringstream in(script.str());
     std::ostringstream report_of_replay;
     screens::Program program;
-    scenario::Outcome outcome = scenario::run_script_on(program, in, "stuck.scn", report_of_replay);
+    computer::Computer computer(program);
+    scenario::Outcome outcome =
+        scenario::run_script_on(program, computer, in, "stuck.scn", report_of_replay);
     EXPECT_FALSE(outcome.malformed) << report_of_replay.str();
     EXPECT_EQ(outcome.failed, 0) << report_of_replay.str();
     EXPECT_GE(outcome.passed, 2);

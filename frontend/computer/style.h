@@ -1,0 +1,68 @@
+// How each level plays: one row a level. The levels differ in how quickly the computer sees
+// and answers, how well it judges distance, how often it lets a moment pass or fails to
+// defend, and which tactics it knows; none of them sees more than a person does.
+#pragma once
+
+#include <array>
+
+#include "frontend/computer/level.h"
+
+namespace computer {
+
+struct Style {
+    int look_ms;       // how often it looks at the fight
+    int reaction_ms;   // how late it sees what the other fighter does
+    int reach_error;   // its judgement of a distance is off by up to this many twips
+    int reach_margin;  // how far inside the reach it wants the other fighter to strike
+    // Between two decisions to walk or strike (not to defend) it thinks this long, a time
+    // drawn between the two; 0 decides at every look.
+    int think_low_ms;
+    int think_high_ms;
+    int defend_percent;   // blows it sees coming that it tries to avoid at all
+    int fastest_percent;  // how often it picks its quicker blow; otherwise either at random
+    // After a blow of its own it takes a breath (drawn between the two) before it strikes or
+    // walks again; it still defends meanwhile.
+    int breath_low_ms;
+    int breath_high_ms;
+    // Hard keeps its distance: at the edge of the other fighter's reach it waits this long (a
+    // time drawn between the two) for the other to commit before it steps in itself.
+    bool keeps_distance;
+    int patience_low_ms;
+    int patience_high_ms;
+    // A slower fighter at the edge of reach strikes first (this often a look) for the other
+    // to walk into.
+    int bait_percent;
+    // Hard times its blows from the frame table: it strikes into the other's slower blow,
+    // steps back out of reach, punishes a miss and strikes a fallen fighter as it gets up.
+    bool times_blows;
+};
+
+// clang-format off
+inline constexpr std::array<Style, 3> kStyles = {{
+    // easy: slow to see, misjudges reach, often idle, rarely defends
+    {.look_ms = 60, .reaction_ms = 450, .reach_error = 250, .reach_margin = 0,
+     .think_low_ms = 100, .think_high_ms = 300, .defend_percent = 15, .fastest_percent = 0,
+     .breath_low_ms = 50, .breath_high_ms = 250,
+     .keeps_distance = false, .patience_low_ms = 0, .patience_high_ms = 0, .bait_percent = 0,
+     .times_blows = false},
+    // normal: a fair reaction, some misjudgement, blocks about half the blows it sees coming
+    {.look_ms = 35, .reaction_ms = 280, .reach_error = 150, .reach_margin = 50,
+     .think_low_ms = 60, .think_high_ms = 200, .defend_percent = 45, .fastest_percent = 60,
+     .breath_low_ms = 50, .breath_high_ms = 200,
+     .keeps_distance = false, .patience_low_ms = 0, .patience_high_ms = 0, .bait_percent = 0,
+     .times_blows = false},
+    // hard: quick and exact, keeps its distance and times everything
+    {.look_ms = 20, .reaction_ms = 160, .reach_error = 0, .reach_margin = 100,
+     .think_low_ms = 0, .think_high_ms = 0, .defend_percent = 95, .fastest_percent = 100,
+     .breath_low_ms = 0, .breath_high_ms = 0,
+     .keeps_distance = true, .patience_low_ms = 300, .patience_high_ms = 1200, .bait_percent = 10,
+     .times_blows = true},
+}};
+// clang-format on
+
+// The style of a computer level (not of a person).
+constexpr const Style& style_of(Level level) {
+    return kStyles[std::size_t(int(level) - 1)];
+}
+
+}  // namespace computer

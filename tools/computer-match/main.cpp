@@ -1,0 +1,256 @@
+// brawlbo2-computer-match: plays the computer's levels against each other headless, on the
+// game's virtual clock, and prints how much damage the stronger side dealt for each point of
+// damage the weaker side dealt, for every pair of characters.
+//
+//   brawlbo2-computer-match [--minutes M] [--seeds N] [--pairing hard:normal|normal:easy|
+//                            easy:masher] [--first-seed S]
+//
+// Each match is M simulated minutes (10) with one seed; the seeds 1..N (8) alternate which
+// player the stronger side plays, since player 1's Man and It punch faster than player 2's.
+// A round ends when a health bar runs out: the match then clicks "Back", picks the same pair
+// and clicks "Done", as a person would, so damage keeps counting. The masher is a person
+// pressing its five keys at random, one every 40 to 250 ms.
+//
+// Besides the table it checks that the computer never stands idle for long (the longest
+// stretch a computer's fighter went without a step, blow or guard of its own, knocked down
+// or away from the fight not counted) and that a match played twice ends in the same state.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/computer/computer.h"
+#include "frontend/computer/liveliness.h"
+
+namespace {
+
+using computer::Level;
+using fighters::Character;
+using fighters::PlayerNo;
+using runtime::Ms;
+
+// One side of a match: the computer at a level, or the masher.
+struct Side {
+    std::optional<Level> level;  // nullopt: the masher
+    std::string_view name;
+};
+
+constexpr Side kHard{Level::Hard, "hard"};
+constexpr Side kNormal{Level::Normal, "normal"};
+constexpr Side kEasy{Level::Easy, "easy"};
+constexpr Side kMasher{std::nullopt, "masher"};
+
+struct Pairing {
+    Side upper, lower;
+};
+constexpr std::array<Pairing, 3> kPairings = {
+    {{kHard, kNormal}, {kNormal, kEasy}, {kEasy, kMasher}}};
+
+struct Outcome {
+    long damage[2] = {0, 0};  // dealt by player 1, player 2
+    int knockouts[2] = {0, 0};
+    Ms longest_idle = 0;  // of the computer's fighters
+    std::uint64_t fingerprint = 0;
+};
+
+class Match {
+public:
+    Match(Side one, Side two, Character c1, Character c2, std::int64_t seed)
+        : computer_(program_),
+          masher_chance_(computer::stream_seed(std::uint64_t(seed), 7)),
+          characters_{c1, c2} {
+        computer_.set_seed(seed);
+        sides_ = {one, two};
+        choose_pair();
+        for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
+            if (sides_[std::size_t(p)].level) computer_.set_level(p, *sides_[std::size_t(p)].level);
+        next_mash_ = program_.runtime.now() + 1;
+    }
+
+    Outcome play(Ms length) {
+        computer::Sight sight(program_);
+        std::array<computer::Liveliness, 2> watch;
+        std::array<int, 2> health = {fighters::kFullHealth, fighters::kFullHealth};
+        Outcome out;
+        Ms end = program_.runtime.now() + length;
+        for (Ms t = program_.runtime.now() + 10; t <= end; t += 10) {
+            advance(t);
+            bool battle = program_.shown_screen() == &program_.battle;
+            for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
+                if (computer_.plays(p)) watch[std::size_t(p)].look(t, battle, sight.look_at(p));
+            auto& b = program_.battle;
+            std::array<int, 2> now = {b.P1HealthInt.value(), b.P2HealthInt.value()};
+            for (int p : {0, 1}) {
+                if (now[p] < health[p]) out.damage[1 - p] += health[p] - now[p];
+                health[p] = now[p];
+            }
+            if (health[0] <= 0 || health[1] <= 0) {
+                for (int p : {0, 1})
+                    if (health[1 - p] <= 0) ++out.knockouts[p];
+                choose_pair();
+                health = {fighters::kFullHealth, fighters::kFullHealth};
+                for (auto& w : watch) w.restart();
+            }
+        }
+        for (auto& w : watch) out.longest_idle = std::max(out.longest_idle, w.longest());
+        auto& b = program_.battle;
+        out.fingerprint =
+            std::uint64_t(program_.runtime.now()) * 31 + std::uint64_t(b.Player1.left()) * 7 +
+            std::uint64_t(b.Player2.left()) * 13 +
+            std::uint64_t(b.P1HealthInt.value() + 1000) * 17 +
+            std::uint64_t(b.P2HealthInt.value() + 1000) * 19 + b.Player1.picture().handle * 23 +
+            b.Player2.picture().handle * 29 + program_.battle.KeyDownText.text().size();
+        return out;
+    }
+
+private:
+    // Runs the game and both sides up to `t`: the computer and the masher at their moments.
+    void advance(Ms t) {
+        while (next_mash_ <= t && masher_plays()) {
+            computer_.run_until(next_mash_);
+            mash();
+            next_mash_ += masher_chance_.between(40, 250);
+        }
+        computer_.run_until(t);
+    }
+
+    bool masher_plays() const { return !sides_[0].level || !sides_[1].level; }
+
+    void mash() {
+        PlayerNo p = sides_[0].level ? PlayerNo::Two : PlayerNo::One;
+        static constexpr std::array<movement::Action, 5> kActions = {
+            movement::Action::WalkLeft, movement::Action::WalkRight, movement::Action::Punch,
+            movement::Action::Kick, movement::Action::Block};
+        int code = movement::key_for(p, kActions[masher_chance_.below(kActions.size())]);
+        program_.press_into_key_box({code, false, runtime::typed_character(code, false)});
+    }
+
+    // "Back", the two portraits and "Done", as a person clicks them.
+    void choose_pair() {
+        auto& battle = program_.battle;
+        auto& select = program_.select;
+        if (program_.shown_screen() == &battle) battle.click(battle.Command1);
+        select.click(*select.player1_portraits[std::size_t(characters_[0])]);
+        select.click(*select.player2_portraits[std::size_t(characters_[1])]);
+        Ms now = program_.runtime.now();
+        while (!select.GoCommandButton.enabled()) computer_.run_until(++now);
+        select.click(select.GoCommandButton);
+        // Nothing would check the text box's text; keep it from growing for ten minutes.
+        battle.KeyDownText.set_text("");
+    }
+
+    screens::Program program_;
+    computer::Computer computer_;
+    computer::Chance masher_chance_;
+    std::array<Character, 2> characters_;
+    std::array<Side, 2> sides_{};
+    Ms next_mash_ = 0;
+};
+
+struct Options {
+    double minutes = 10;
+    int seeds = 8;
+    std::int64_t first_seed = 1;
+    std::optional<std::string> pairing;
+};
+
+template <typename Number>
+bool parse(std::string_view text, Number& out) {
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return err == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<Options> parse_options(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc + 1; ++i) {
+        std::string_view flag = argv[i];
+        if (i + 1 >= argc) return std::nullopt;
+        std::string_view value = argv[++i];
+        if (flag == "--minutes") {
+            if (!parse(value, o.minutes) || o.minutes <= 0) return std::nullopt;
+        } else if (flag == "--seeds") {
+            if (!parse(value, o.seeds) || o.seeds <= 0) return std::nullopt;
+        } else if (flag == "--first-seed") {
+            if (!parse(value, o.first_seed)) return std::nullopt;
+        } else if (flag == "--pairing") {
+            o.pairing = std::string(value);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = parse_options(argc, argv);
+    if (!options) {
+        std::fprintf(stderr,
+                     "usage: brawlbo2-computer-match [--minutes M] [--seeds N] [--first-seed S] "
+                     "[--pairing hard:normal|normal:easy|easy:masher]\n");
+        return 2;
+    }
+    auto started = std::chrono::steady_clock::now();
+    Ms length = Ms(options->minutes * 60'000);
+    bool all_met = true;
+    Ms longest_idle = 0;
+    bool repeats = true;
+    for (const Pairing& pairing : kPairings) {
+        std::string name = std::string(pairing.upper.name) + ":" + std::string(pairing.lower.name);
+        if (options->pairing && *options->pairing != name) continue;
+        std::printf(
+            "\n%s: damage dealt by %s per point dealt by %s (%g simulated minutes, %d "
+            "seeds; rows: %s's fighter, columns: %s's)\n\n",
+            name.c_str(), std::string(pairing.upper.name).c_str(),
+            std::string(pairing.lower.name).c_str(), options->minutes, options->seeds,
+            std::string(pairing.upper.name).c_str(), std::string(pairing.lower.name).c_str());
+        std::printf("| | Man | Girl | Rox | It | Slime |\n| --- | --- | --- | --- | --- | --- |\n");
+        double lowest = 1e9;
+        for (Character cu : fighters::kAllCharacters) {
+            std::printf("| %s |", std::string(fighters::info(cu).name).c_str());
+            for (Character cl : fighters::kAllCharacters) {
+                long upper = 0, lower = 0;
+                for (int s = 0; s < options->seeds; ++s) {
+                    std::int64_t seed = options->first_seed + s;
+                    bool upper_first = s % 2 == 0;
+                    Match match(upper_first ? pairing.upper : pairing.lower,
+                                upper_first ? pairing.lower : pairing.upper, upper_first ? cu : cl,
+                                upper_first ? cl : cu, seed);
+                    Outcome o = match.play(length);
+                    upper += o.damage[upper_first ? 0 : 1];
+                    lower += o.damage[upper_first ? 1 : 0];
+                    longest_idle = std::max(longest_idle, o.longest_idle);
+                    if (o.longest_idle > 5000)
+                        std::fprintf(stderr, "IDLE %ld %s c%d c%d seed %ld first %d\n",
+                                     (long)o.longest_idle, name.c_str(), int(cu), int(cl),
+                                     (long)seed, int(upper_first));
+                    if (s == 0 && cu == cl) {
+                        Match again(upper_first ? pairing.upper : pairing.lower,
+                                    upper_first ? pairing.lower : pairing.upper,
+                                    upper_first ? cu : cl, upper_first ? cl : cu, seed);
+                        repeats = repeats && again.play(length).fingerprint == o.fingerprint;
+                    }
+                }
+                double ratio = double(upper) / double(std::max(lower, 1L));
+                lowest = std::min(lowest, ratio);
+                std::printf(" %.2f |", ratio);
+                std::fflush(stdout);
+            }
+            std::printf("\n");
+        }
+        std::printf("\nlowest %.2f\n", lowest);
+        all_met = all_met && lowest >= 1.5;
+    }
+    double wall_s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("\nlongest a computer's fighter stood idle: %.1f s\n", double(longest_idle) / 1000);
+    std::printf("a match played twice ends the same: %s\n", repeats ? "yes" : "NO");
+    std::printf("wall time %.1f s\n", wall_s);
+    return all_met && repeats ? 0 : 1;
+}
