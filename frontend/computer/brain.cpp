@@ -41,7 +41,7 @@ void Brain::restart(Ms now) {
     defended_serial_ = -1;
     defend_this_ = false;
     waiting_until_.reset();
-    committed_until_ = 0;
+    committed_until_ = guard_raised_at_ = guard_patience_ = 0;
     next_think_ = 0;
     walking_in_ = false;
     planned_.reset();
@@ -122,6 +122,7 @@ void Brain::take_in(const Sighting& s) {
                     if (!before.attacking() || before.pose() != seen.pose() ||
                         seen.frame.step <= before.frame.step)
                         ++foe_.blow_serial;
+                    foe_.last_blow_at = s.at;
                     break;
                 default:
                     break;
@@ -130,9 +131,16 @@ void Brain::take_in(const Sighting& s) {
         if (!seen.known || (seen.pose() != Pose::Fall && seen.pose() != Pose::HighHurt))
             foe_.falling = false;
     }
+    if (foe_.seen && seen.left != foe_.now.left) foe_.moved = seen.left - foe_.now.left;
     foe_.seen = true;
     foe_.now = seen;
     foe_.last_at = s.at;
+}
+
+bool Brain::foe_coming(const FighterSeen& me) const {
+    // It shows a step and its last move took it toward this fighter.
+    return foe_.now.pose() == Pose::Step && foe_.moved != 0 &&
+           (foe_.moved > 0) == (me.left > foe_.now.left);
 }
 
 void Brain::watch_myself(const FighterSeen& me, Ms now) {
@@ -185,11 +193,20 @@ void Brain::guard(const FighterSeen& me, Ms now) {
         if (now >= guard_until_) press(Action::Block, me, now);
         return;
     }
-    bool threatened = foe_gap(me) < fighters::kReach + fighters::kWalkStep && outpaced(me) &&
-                      !foe_down() && foe_.now.pose() != Pose::HighHurt &&
-                      foe_.now.pose() != Pose::LowHurt;
-    if (threatened && !opening(me, now)) return;
+    if (wants_guard(me) && !opening(me, now)) {
+        // Against a fighter that does not strike, a guard wins nothing: after a while without
+        // a blow it lowers the guard to strike itself.
+        Ms quiet_since = std::max(guard_raised_at_, foe_.last_blow_at);
+        if (now - quiet_since < guard_patience_) return;
+        committed_until_ = now + style_->look_ms + 2;
+    }
     press(Action::Block, me, now);
+}
+
+bool Brain::wants_guard(const FighterSeen& me) const {
+    // A quicker fighter in reach (or a step from it) that is not knocked down: its quick blow
+    // would land before this fighter could see it coming.
+    return foe_gap(me) < fighters::kReach + fighters::kWalkStep && outpaced(me) && !foe_down();
 }
 
 bool Brain::defend(const FighterSeen& me, Ms now, Chance& chance) {
@@ -237,14 +254,17 @@ std::optional<Action> Brain::opening(const FighterSeen& me, Ms now) const {
         Ms stand_low = foe_.since_low + Ms(n - k) * theirs.interval;
         bool judged = now > hit_high;
         bool safe = judged || foe_gap(me) >= fighters::kReach;
+        // It stands again at stand_low; its next blow cannot land before its quickest
+        // blow's time after that. A blow of this fighter's that lands first wins the exchange.
+        Ms deadline = stand_low + fastest_blow(foe.who, other_).hit_ms() - 1;
         if (in_reach && safe) {
-            if (auto blow = blow_landing_by(me, now, stand_low - 1)) return action_of(blow->attack);
+            if (auto blow = blow_landing_by(me, now, deadline)) return action_of(blow->attack);
         }
         // Out of reach: a step in and its quickest blow, if they fit before it stands.
         Blow mine = fastest_blow(me.who, me_);
         if (judged && !in_reach && now >= blocked_forward_until_ &&
             my_gap(me) - kStepLength < fighters::kReach - style_->reach_margin &&
-            now + kStepMs + 1 + mine.hit_ms() < stand_low)
+            now + kStepMs + 1 + mine.hit_ms() <= deadline)
             return toward(me);
         return std::nullopt;
     }
@@ -331,7 +351,7 @@ void Brain::neutral(const FighterSeen& me, Ms now, Chance& chance) {
     if (in_reach) {
         if (quicker || now < committed_until_) {
             strike(mine, me, now);
-        } else if (outpaced(me)) {
+        } else if (wants_guard(me)) {
             press(Action::Block, me, now);  // a guard against what it could not see coming
         } else if (can_walk_away(me, now)) {
             press(away(me), me, now);
@@ -343,7 +363,7 @@ void Brain::neutral(const FighterSeen& me, Ms now, Chance& chance) {
     // At the edge of reach a slower fighter may strike first, for the other to walk into;
     // otherwise it waits for the other to commit, then steps in itself.
     if (judged < fighters::kReach + kStepLength) {
-        if (!quicker && foe_.now.standing() && chance.percent(style_->bait_percent)) {
+        if (!quicker && foe_coming(me) && chance.percent(style_->bait_percent)) {
             auto knockdown = knockdown_blow(me.who, me_);
             strike(knockdown ? *knockdown : mine, me, now);
             return;
@@ -393,6 +413,12 @@ void Brain::press(Action action, const FighterSeen& me, Ms now) {
                 expected_stand_ = now;  // lowered: the Stand frame is shown at once
             } else {
                 guard_until_ = now + 700 + Ms(style_->reaction_ms);
+                guard_raised_at_ = now;
+                expected_stand_ = now + fighters::kBlockMs;  // the guard drops by itself then
+                guard_patience_ =
+                    style_->patience_high_ms
+                        ? chance_->between(style_->patience_low_ms, style_->patience_high_ms)
+                        : 0;
             }
             return;
     }

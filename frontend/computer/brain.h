@@ -41,7 +41,9 @@ private:
         bool falling = false;        // a fall is under way; it ends between these moments:
         runtime::Ms fall_end_low = 0;
         runtime::Ms fall_end_high = 0;
-        runtime::Ms hurt_end = 0;  // a hurt that began with the frame shown ends by then
+        runtime::Ms hurt_end = 0;      // a hurt that began with the frame shown ends by then
+        int moved = 0;                 // its last move, in twips (left is negative)
+        runtime::Ms last_blow_at = 0;  // when it was last seen striking
     };
     struct Sighting {
         runtime::Ms at = 0;
@@ -69,6 +71,8 @@ private:
     std::optional<movement::Action> opening(const FighterSeen& me, runtime::Ms now) const;
     // The other fighter's quickest blow beats this fighter's and comes too quickly to be seen.
     bool outpaced(const FighterSeen& me) const;
+    // Hard holds its guard up against a quicker fighter close by.
+    bool wants_guard(const FighterSeen& me) const;
     bool follow_fall(const FighterSeen& me, runtime::Ms now);
     void neutral(const FighterSeen& me, runtime::Ms now, Chance& chance);
     void press(movement::Action action, const FighterSeen& me, runtime::Ms now);
@@ -77,6 +81,8 @@ private:
     bool blow_coming(const FighterSeen& me) const;
     // The other fighter is knocked down (it cannot be hit until it stands again).
     bool foe_down() const;
+    // The other fighter is walking this way.
+    bool foe_coming(const FighterSeen& me) const;
 
     bool free(const FighterSeen& me, runtime::Ms now) const {
         return me.standing() && now >= free_at_;
@@ -128,6 +134,8 @@ private:
     bool defend_this_ = false;
     std::optional<runtime::Ms> waiting_until_;  // hard, at the edge of reach
     runtime::Ms committed_until_ = 0;           // hard stepped in to strike
+    runtime::Ms guard_raised_at_ = 0;           // hard's guard against a quicker fighter...
+    runtime::Ms guard_patience_ = 0;            // ...stays up this long without a blow
     std::optional<Planned> planned_;
 };
 

@@ -58,15 +58,17 @@ void Computer::act_for(PlayerNo player, Ms now) {
         if (select) p.picker.restart(now, p.chance);
     }
     if (battle) {
-        Hands hands = [this, player](movement::Action action) {
+        Hands hands = [this, player, now](movement::Action action) {
             int code = movement::key_for(player, action);
+            last_input_ = now;
             program_.press_into_key_box({code, false, runtime::typed_character(code, false)});
         };
         p.brain.act(sight_.look(now), p.chance, hands);
         if (player == PlayerNo::One && demo()) host_demo(now);
         p.due = std::max(p.brain.next_due(), now + 1);
     } else if (select) {
-        p.picker.act(now, program_.select, player == PlayerNo::One && demo(), p.chance);
+        p.picker.act(now, program_.select, player == PlayerNo::One && demo(), p.chance,
+                     [this](runtime::Element& element) { click(element); });
         p.due = std::max(p.picker.next_due(), now + 1);
     } else {
         p.due = now + Picker::kLookMs;
@@ -84,7 +86,12 @@ void Computer::host_demo(Ms now) {
     if (!bar_empty_since_) bar_empty_since_ = now;
     if (now - *bar_empty_since_ < kDemoRoundOverMs) return;
     bar_empty_since_.reset();
-    program_.battle.click(program_.battle.Command1);
+    click(program_.battle.Command1);
+}
+
+void Computer::click(runtime::Element& element) {
+    last_input_ = program_.runtime.now();
+    element.screen().click(element);
 }
 
 void Computer::run_until(Ms t) {

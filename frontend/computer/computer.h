@@ -60,6 +60,9 @@ public:
     // move of the computer in time order. Without a computer player, simply the ticks.
     void run_until(runtime::Ms t);
 
+    // When the computer last pressed a key or clicked, if it has.
+    std::optional<runtime::Ms> last_input() const { return last_input_; }
+
     // In a demo, how long a fight goes on after a health bar has run out before the computer
     // goes back to the select screen for a new pair.
     static constexpr int kDemoRoundOverMs = 3000;
@@ -77,6 +80,7 @@ private:
     static std::size_t index(fighters::PlayerNo p) { return std::size_t(p); }
     void act_for(fighters::PlayerNo player, runtime::Ms now);
     void host_demo(runtime::Ms now);
+    void click(runtime::Element& element);
 
     screens::Program& program_;
     Sight sight_;
@@ -84,6 +88,7 @@ private:
                                    Player(fighters::PlayerNo::Two)};
     std::int64_t seed_ = kFirstSeed;
     std::optional<runtime::Ms> bar_empty_since_;  // a demo's fight has run out of health
+    std::optional<runtime::Ms> last_input_;
 };
 
 }  // namespace computer

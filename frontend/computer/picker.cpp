@@ -22,13 +22,14 @@ void Picker::restart(Ms now, Chance& chance) {
     captions_seen_.clear();
 }
 
-void Picker::act(Ms now, screens::SelectForm& select, bool presses_done, Chance& chance) {
+void Picker::act(Ms now, const screens::SelectForm& select, bool presses_done, Chance& chance,
+                 const std::function<void(runtime::Element&)>& click) {
     next_look_ = now + kLookMs;
     bool one = me_ == PlayerNo::One;
     const std::string& mine = (one ? select.Player1Text : select.Player2Text).caption();
     if (!names_a_fighter(mine) && now >= pick_at_) {
         auto& row = one ? select.player1_portraits : select.player2_portraits;
-        select.click(*row[std::size_t(chance.below(row.size()))]);
+        click(*row[std::size_t(chance.below(row.size()))]);
     }
     if (!presses_done) return;
     // "Done" a while after the last change of either pick, once it can be clicked.
@@ -43,7 +44,7 @@ void Picker::act(Ms now, screens::SelectForm& select, bool presses_done, Chance&
     if (!done_at_) done_at_ = now + kShowPairMs;
     if (now >= *done_at_ && select.GoCommandButton.enabled()) {
         done_at_.reset();
-        select.click(select.GoCommandButton);
+        click(select.GoCommandButton);
     }
 }
 

@@ -4,6 +4,7 @@
 // both have picked and the button can be clicked, after a pause to show the pair.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "frontend/computer/chance.h"
@@ -18,8 +19,9 @@ public:
     // The select screen has just been seen (again) at `now`.
     void restart(runtime::Ms now, Chance& chance);
     runtime::Ms next_due() const { return next_look_; }
-    // Looks at the select screen and clicks what it decides on.
-    void act(runtime::Ms now, screens::SelectForm& select, bool presses_done, Chance& chance);
+    // Looks at the select screen and clicks what it decides on with `click`.
+    void act(runtime::Ms now, const screens::SelectForm& select, bool presses_done, Chance& chance,
+             const std::function<void(runtime::Element&)>& click);
 
     // How long it leaves a person to pick for it, and how long a demo shows the pair.
     static constexpr int kPickLowMs = 700;

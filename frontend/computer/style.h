@@ -29,8 +29,8 @@ struct Style {
     bool keeps_distance;
     int patience_low_ms;
     int patience_high_ms;
-    // A slower fighter at the edge of reach strikes first (this often a look) for the other
-    // to walk into.
+    // A slower fighter at the edge of reach strikes first, at this many of its looks while
+    // the other walks its way, for the other to walk into the blow.
     int bait_percent;
     // Hard times its blows from the frame table: it strikes into the other's slower blow,
     // steps back out of reach, punishes a miss and strikes a fallen fighter as it gets up.
@@ -40,9 +40,9 @@ struct Style {
 // clang-format off
 inline constexpr std::array<Style, 3> kStyles = {{
     // easy: slow to see, misjudges reach, often idle, rarely defends
-    {.look_ms = 60, .reaction_ms = 450, .reach_error = 250, .reach_margin = 0,
-     .think_low_ms = 100, .think_high_ms = 300, .defend_percent = 15, .fastest_percent = 0,
-     .breath_low_ms = 50, .breath_high_ms = 250,
+    {.look_ms = 60, .reaction_ms = 450, .reach_error = 250, .reach_margin = 200,
+     .think_low_ms = 30, .think_high_ms = 100, .defend_percent = 15, .fastest_percent = 0,
+     .breath_low_ms = 0, .breath_high_ms = 50,
      .keeps_distance = false, .patience_low_ms = 0, .patience_high_ms = 0, .bait_percent = 0,
      .times_blows = false},
     // normal: a fair reaction, some misjudgement, blocks about half the blows it sees coming
@@ -53,9 +53,9 @@ inline constexpr std::array<Style, 3> kStyles = {{
      .times_blows = false},
     // hard: quick and exact, keeps its distance and times everything
     {.look_ms = 20, .reaction_ms = 160, .reach_error = 0, .reach_margin = 100,
-     .think_low_ms = 0, .think_high_ms = 0, .defend_percent = 95, .fastest_percent = 100,
+     .think_low_ms = 0, .think_high_ms = 0, .defend_percent = 100, .fastest_percent = 100,
      .breath_low_ms = 0, .breath_high_ms = 0,
-     .keeps_distance = true, .patience_low_ms = 300, .patience_high_ms = 1200, .bait_percent = 10,
+     .keeps_distance = true, .patience_low_ms = 300, .patience_high_ms = 1200, .bait_percent = 25,
      .times_blows = true},
 }};
 // clang-format on

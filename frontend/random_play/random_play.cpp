@@ -1,5 +1,6 @@
 #include "frontend/random_play/random_play.h"
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -58,7 +59,9 @@ PlayResult play(const std::vector<Event>& events, const Tampering& tampering,
                 break;
             case EventKind::Settle:
                 ++result.figures.settles;
-                watch.after_quiet_spell(event.time - last_input);
+                // The computer's keys and clicks are input too.
+                watch.after_quiet_spell(event.time -
+                                        std::max(last_input, computer.last_input().value_or(0)));
                 break;
         }
         if (!watch.ok()) break;

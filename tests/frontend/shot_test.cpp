@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "frontend/qt/computer_labels.h"
+#include "frontend/qt/pixels.h"
 #include "frontend/qt/shot_studio.h"
 #include "screens/program.h"
 
@@ -46,6 +48,47 @@ TEST(Shot, AnUnwritablePathIsReported) {
     auto error = studio.shoot(program, nobody, "/nonexistent-folder/battle.png");
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("/nonexistent-folder/battle.png"), std::string::npos) << *error;
+}
+
+// The tags that say which fighters the computer plays lie on bare background under the bars:
+// a shot with them differs from one without only inside the tags, where there was nothing.
+TEST(Shot, TheComputersTagsMoveAndCoverNothing) {
+    frontend::ShotStudio studio;
+    QTemporaryDir dir;
+    auto shoot = [&](computer::Level one, computer::Level two, const char* file) {
+        screens::Program program;
+        computer::Computer computer(program);
+        computer.set_level(fighters::PlayerNo::One, one);
+        computer.set_level(fighters::PlayerNo::Two, two);
+        QString path = dir.filePath(file);
+        auto error = studio.shoot(program, computer, path.toStdString());
+        EXPECT_FALSE(error.has_value()) << *error;
+        return QImage(path);
+    };
+    QImage plain = shoot(computer::Level::Person, computer::Level::Person, "plain.png");
+    QImage tagged = shoot(computer::Level::Easy, computer::Level::Hard, "tagged.png");
+    ASSERT_EQ(plain.size(), tagged.size());
+
+    screens::Program program;
+    computer::Computer computer(program);
+    frontend::ComputerLabels labels(computer, program.battle);
+    QRect one = frontend::pixel_rect(labels.area(fighters::PlayerNo::One));
+    QRect two = frontend::pixel_rect(labels.area(fighters::PlayerNo::Two));
+    int in_tags = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            bool in_a_tag = one.contains(x, y) || two.contains(x, y);
+            if (in_a_tag) {
+                EXPECT_EQ(plain.pixelColor(x, y), QColor(0, 255, 255))
+                    << "under a tag at " << x << "," << y;
+                in_tags += plain.pixel(x, y) != tagged.pixel(x, y);
+            } else if (plain.pixel(x, y) != tagged.pixel(x, y)) {
+                ADD_FAILURE() << "the shot changed outside the tags at " << x << "," << y;
+                return;
+            }
+        }
+    }
+    EXPECT_GT(in_tags, 100) << "no tag was drawn";
 }
 
 }  // namespace

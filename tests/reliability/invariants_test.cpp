@@ -256,3 +256,32 @@ TEST(TieOrder, WithTheListOrderAloneRandomPlayLeavesAFighterStuck) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the computer playing player 2, a key box that no longer takes player 2's keys leaves its
+// fighter standing idle, which the watch reports; and the computer's fight, which never
+// settles, is no fault once a quiet spell comes.
+TEST(Watch, CatchesAComputersFighterLeftStandingIdle) {
+    Change deaf_to_player_2 = [](screens::Program& p) {
+        p.battle.KeyDownText.on_key_down =
+            [&p, inner = p.battle.KeyDownText.on_key_down](const runtime::KeyEvent& k) {
+                auto binding = movement::game_key(k.code);
+                if (!binding || binding->player != fighters::PlayerNo::Two) inner(k);
+            };
+    };
+    reliability::ComputerSide side{.levels = {computer::Level::Person, computer::Level::Hard},
+                                   .seed = 3};
+    reliability::PlayResult deaf = reliability::play(
+        {settle(20'000)}, Tampering{.before_watch = {}, .after_watch = deaf_to_player_2},
+        reliability::Bookkeeping::Full, side);
+    ASSERT_TRUE(deaf.fault.has_value()) << "nothing caught";
+    EXPECT_EQ(reliability::rule_text(deaf.fault->rule), reliability::rule_text(Rule::ComputerActs))
+        << deaf.fault->message();
+
+    reliability::PlayResult heard =
+        reliability::play({settle(20'000)}, {}, reliability::Bookkeeping::Full, side);
+    EXPECT_FALSE(heard.fault.has_value()) << heard.fault->message();
+}
+
+}  // namespace

@@ -15,6 +15,7 @@ namespace {
 using reliability::Event;
 using reliability::EventKind;
 using reliability::Pace;
+using reliability::RunOptions;
 
 struct Replayed {
     scenario::Outcome outcome;
@@ -60,6 +61,36 @@ TEST_P(WrittenSession, ReplaysInTheScenarioRunnerToTheSameState) {
     computer::Computer nobody(fresh);
     EXPECT_GE(replayed.outcome.passed,
               int(scenario::Names(fresh, nobody).dump().size()));  // every name at the end
+    EXPECT_EQ(replayed.state_hash, played.state_hash);
+}
+
+// With the computer in the play the script sets its seed and levels first, and the computer
+// plays the same fight again in the scenario runner.
+TEST(WrittenSessionWithTheComputer, ReplaysInTheScenarioRunnerToTheSameState) {
+    RunOptions options{.seed = 22,
+                       .hours = 1,
+                       .pace = Pace::Human,
+                       .session_ms = 2 * 60'000,
+                       .computer = {computer::Level::Normal, computer::Level::Hard}};
+    auto events = reliability::session_events(options, 0);
+    reliability::ComputerSide side = reliability::session_computer(options, 0);
+    reliability::PlayResult played =
+        reliability::play(events, {}, reliability::Bookkeeping::Full, side);
+    ASSERT_FALSE(played.fault) << played.fault->message();
+
+    std::ostringstream out;
+    reliability::write_scenario(out, events,
+                                {.heading = "replay test",
+                                 .until = std::nullopt,
+                                 .expect_final_state = true,
+                                 .computer = side});
+    EXPECT_EQ(out.str().find("0 set ComputerSeed " + std::to_string(side.seed) +
+                             "\n0 set Computer1 2\n0 set Computer2 3\n"),
+              out.str().find('\n') + 1)
+        << "the script starts with the computer's seed and levels";
+    Replayed replayed = replay(out.str());
+    EXPECT_FALSE(replayed.outcome.malformed) << replayed.report;
+    EXPECT_EQ(replayed.outcome.failed, 0) << replayed.report;
     EXPECT_EQ(replayed.state_hash, played.state_hash);
 }
 
