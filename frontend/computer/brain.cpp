@@ -1,10 +1,6 @@
 #include "frontend/computer/brain.h"
 
 #include <algorithm>
-#ifdef BRAIN_TRACE
-#include <cstdio>
-#include <string>
-#endif
 
 namespace computer {
 
@@ -41,7 +37,10 @@ void Brain::restart(Ms now) {
     defended_serial_ = -1;
     defend_this_ = false;
     waiting_until_.reset();
-    committed_until_ = guard_raised_at_ = guard_patience_ = 0;
+    committed_until_ = guard_raised_at_ = guard_patience_ = last_hit_at_ = 0;
+    rose_at_ = -kLongAgo;
+    rising_guard_until_ = 0;
+    fell_ = false;
     next_think_ = 0;
     walking_in_ = false;
     planned_.reset();
@@ -145,6 +144,11 @@ bool Brain::foe_coming(const FighterSeen& me) const {
 
 void Brain::watch_myself(const FighterSeen& me, Ms now) {
     bool standing = me.standing();
+    if (me.known && me.pose() == Pose::Fall) fell_ = true;
+    if (standing && fell_) {
+        fell_ = false;
+        rose_at_ = now;
+    }
     if (standing && !was_standing_) {
         // On its feet again. Unless its own action ended at a moment it knows, this may have
         // happened this very millisecond, and the game sees it standing one check later.
@@ -172,6 +176,17 @@ void Brain::decide(const FighterSeen& me, Ms now, Chance& chance) {
         return;
     }
     if (!free(me, now)) return;
+    // Hard gets up behind its guard when the other is close: while it lay, the other may have
+    // started a blow it cannot see yet.
+    if (style_->times_blows && now - rose_at_ <= style_->look_ms &&
+        foe_gap(me) < fighters::kReach + fighters::kWalkStep) {
+        press(Action::Block, me, now);
+        // Until a blow pressed as it rose would have shown its first frame, and been seen.
+        int first_frame = std::max(blow_of(foe_.now.who, fighters::Attack::Punch, other_).interval,
+                                   blow_of(foe_.now.who, fighters::Attack::Kick, other_).interval);
+        rising_guard_until_ = now + first_frame + style_->reaction_ms + style_->look_ms;
+        return;
+    }
     if (defend(me, now, chance)) return;
     if (punish(me, now)) return;
     if (follow_fall(me, now)) return;
@@ -188,7 +203,7 @@ void Brain::guard(const FighterSeen& me, Ms now) {
     // The guard stays up while a blow is on its way. Hard also holds it while a quicker
     // fighter stands in reach, and lowers it as soon as it can answer; the others hold it a
     // while, or until it drops by itself.
-    if (blow_coming(me)) return;
+    if (blow_coming(me) || now < rising_guard_until_) return;
     if (!style_->times_blows) {
         if (now >= guard_until_) press(Action::Block, me, now);
         return;
@@ -303,6 +318,9 @@ bool Brain::foe_down() const {
 bool Brain::follow_fall(const FighterSeen& me, Ms now) {
     if (!foe_down()) return false;
     bool in_reach = my_gap(me) < fighters::kReach - style_->reach_margin;
+    // What it sees is older than its own last blow's judgement: the fall it sees may be over,
+    // and the blow may have knocked the other down again. It waits to see.
+    if (foe_.last_at <= last_hit_at_) return true;
     if (in_reach) {
         if (style_->times_blows && foe_.falling) {
             // A blow timed to land just after the fall ends, before the other can guard;
@@ -313,6 +331,9 @@ bool Brain::follow_fall(const FighterSeen& me, Ms now) {
                 knockdown && now + knockdown->hit_ms() <= target)
                 choice = *knockdown;
             planned_ = Planned{std::max(now, target - choice.hit_ms()), action_of(choice.attack)};
+        } else if (style_->strikes_on_rising && foe_.now.pose() == Pose::Fall &&
+                   foe_.now.frame.step >= foe_.now.frame.length - 2) {
+            strike(fastest_blow(me.who, me_), me, now);  // it is getting up
         }
         return true;  // a fallen fighter cannot be hit: wait for it to get up
     }
@@ -378,11 +399,6 @@ void Brain::neutral(const FighterSeen& me, Ms now, Chance& chance) {
 }
 
 void Brain::press(Action action, const FighterSeen& me, Ms now) {
-#ifdef BRAIN_TRACE
-    std::fprintf(stderr, "%6ld P%d press %d  (me %d, foe seen %d %s%d)\n", (long)now, int(me_) + 1,
-                 int(action), me.left, foe_.now.left,
-                 std::string(fighters::pose_name(foe_.now.pose())).c_str(), foe_.now.frame.step);
-#endif
     (*hands_)(action);
     waiting_until_.reset();
     walking_in_ = false;
@@ -401,6 +417,7 @@ void Brain::press(Action action, const FighterSeen& me, Ms now) {
             free_at_ = now + blow.interval + 1;
             expected_stand_ = now + blow.recover_ms();
             last_blow_reaction_ = blow.reaction;
+            last_hit_at_ = now + blow.hit_ms();
             breath_until_ = *expected_stand_ + 1 +
                             (style_->breath_high_ms
                                  ? chance_->between(style_->breath_low_ms, style_->breath_high_ms)

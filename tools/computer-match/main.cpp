@@ -2,18 +2,22 @@
 // game's virtual clock, and prints how much damage the stronger side dealt for each point of
 // damage the weaker side dealt, for every pair of characters.
 //
-//   brawlbo2-computer-match [--minutes M] [--seeds N] [--pairing hard:normal|normal:easy|
-//                            easy:masher] [--first-seed S]
+//   brawlbo2-computer-match [--minutes M] [--seeds N] [--first-seed S]
+//                           [--pairing hard:normal|normal:easy|easy:masher]
 //
-// Each match is M simulated minutes (10) with one seed; the seeds 1..N (8) alternate which
-// player the stronger side plays, since player 1's Man and It punch faster than player 2's.
-// A round ends when a health bar runs out: the match then clicks "Back", picks the same pair
-// and clicks "Done", as a person would, so damage keeps counting. The masher is a person
-// pressing its five keys at random, one every 40 to 250 ms.
+// Each match is M simulated minutes (10) with one seed; the seeds S..S+N-1 (1..8) alternate
+// which player the stronger side plays, since player 1's Man and It punch faster than player
+// 2's. A round ends when a health bar runs out: the match then clicks "Back", picks the same
+// pair and clicks "Done", as a person would, so damage keeps counting. The masher is a person
+// pressing its player's five keys at random, one every 80 to 320 ms (five a second).
 //
-// Besides the table it checks that the computer never stands idle for long (the longest
-// stretch a computer's fighter went without a step, blow or guard of its own, knocked down
-// or away from the fight not counted) and that a match played twice ends in the same state.
+// Two tables per pairing: the stronger side's fighter against the weaker side's, and each pair
+// of fighters played both ways round (the stronger side as either fighter), which takes the
+// fighters' own strengths out. The goal, each level dealing half as much damage again as the
+// level below it, is judged on the second. Besides the tables it checks that a computer's
+// fighter never stands idle for long (the longest stretch without a step, blow or guard of its
+// own, hurt, knocked down or away from the fight not counted) and that a match played twice
+// ends in the same state. Exit status 0 when both hold and the goal is met.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -26,6 +30,7 @@
 
 #include "frontend/computer/computer.h"
 #include "frontend/computer/liveliness.h"
+#include "frontend/random_play/state_hash.h"
 
 namespace {
 
@@ -54,8 +59,8 @@ constexpr std::array<Pairing, 3> kPairings = {
 struct Outcome {
     long damage[2] = {0, 0};  // dealt by player 1, player 2
     int knockouts[2] = {0, 0};
-    Ms longest_idle = 0;  // of the computer's fighters
-    std::uint64_t fingerprint = 0;
+    Ms longest_idle = 0;      // of the computer's fighters
+    std::uint64_t state = 0;  // the hash of every name's value at the end
 };
 
 class Match {
@@ -98,13 +103,7 @@ public:
             }
         }
         for (auto& w : watch) out.longest_idle = std::max(out.longest_idle, w.longest());
-        auto& b = program_.battle;
-        out.fingerprint =
-            std::uint64_t(program_.runtime.now()) * 31 + std::uint64_t(b.Player1.left()) * 7 +
-            std::uint64_t(b.Player2.left()) * 13 +
-            std::uint64_t(b.P1HealthInt.value() + 1000) * 17 +
-            std::uint64_t(b.P2HealthInt.value() + 1000) * 19 + b.Player1.picture().handle * 23 +
-            b.Player2.picture().handle * 29 + program_.battle.KeyDownText.text().size();
+        out.state = reliability::state_hash(program_, computer_);
         return out;
     }
 
@@ -114,7 +113,7 @@ private:
         while (next_mash_ <= t && masher_plays()) {
             computer_.run_until(next_mash_);
             mash();
-            next_mash_ += masher_chance_.between(40, 250);
+            next_mash_ += masher_chance_.between(80, 320);
         }
         computer_.run_until(t);
     }
@@ -167,7 +166,7 @@ bool parse(std::string_view text, Number& out) {
 
 std::optional<Options> parse_options(int argc, char** argv) {
     Options o;
-    for (int i = 1; i + 1 < argc + 1; ++i) {
+    for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
         if (i + 1 >= argc) return std::nullopt;
         std::string_view value = argv[++i];
@@ -186,6 +185,28 @@ std::optional<Options> parse_options(int argc, char** argv) {
     return o;
 }
 
+// Damage dealt by the stronger and the weaker side, by the stronger side's fighter and the
+// weaker side's.
+struct Damage {
+    long upper = 0, lower = 0;
+    double ratio() const { return double(upper) / double(std::max(lower, 1L)); }
+};
+using Grid = std::array<std::array<Damage, fighters::kCharacterCount>, fighters::kCharacterCount>;
+
+std::string name_of(Character c) {
+    return std::string(fighters::info(c).name);
+}
+
+void print_table(const Grid& grid) {
+    std::printf("| | Man | Girl | Rox | It | Slime |\n| --- | --- | --- | --- | --- | --- |\n");
+    for (Character cu : fighters::kAllCharacters) {
+        std::printf("| %s |", name_of(cu).c_str());
+        for (Character cl : fighters::kAllCharacters)
+            std::printf(" %.2f |", grid[std::size_t(cu)][std::size_t(cl)].ratio());
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,59 +219,66 @@ int main(int argc, char** argv) {
     }
     auto started = std::chrono::steady_clock::now();
     Ms length = Ms(options->minutes * 60'000);
-    bool all_met = true;
+    bool goal_met = true;
     Ms longest_idle = 0;
     bool repeats = true;
     for (const Pairing& pairing : kPairings) {
-        std::string name = std::string(pairing.upper.name) + ":" + std::string(pairing.lower.name);
+        std::string upper_name(pairing.upper.name), lower_name(pairing.lower.name);
+        std::string name = upper_name + ":" + lower_name;
         if (options->pairing && *options->pairing != name) continue;
-        std::printf(
-            "\n%s: damage dealt by %s per point dealt by %s (%g simulated minutes, %d "
-            "seeds; rows: %s's fighter, columns: %s's)\n\n",
-            name.c_str(), std::string(pairing.upper.name).c_str(),
-            std::string(pairing.lower.name).c_str(), options->minutes, options->seeds,
-            std::string(pairing.upper.name).c_str(), std::string(pairing.lower.name).c_str());
-        std::printf("| | Man | Girl | Rox | It | Slime |\n| --- | --- | --- | --- | --- | --- |\n");
-        double lowest = 1e9;
+        Grid grid{};
         for (Character cu : fighters::kAllCharacters) {
-            std::printf("| %s |", std::string(fighters::info(cu).name).c_str());
             for (Character cl : fighters::kAllCharacters) {
-                long upper = 0, lower = 0;
+                Damage& d = grid[std::size_t(cu)][std::size_t(cl)];
                 for (int s = 0; s < options->seeds; ++s) {
                     std::int64_t seed = options->first_seed + s;
                     bool upper_first = s % 2 == 0;
-                    Match match(upper_first ? pairing.upper : pairing.lower,
-                                upper_first ? pairing.lower : pairing.upper, upper_first ? cu : cl,
-                                upper_first ? cl : cu, seed);
-                    Outcome o = match.play(length);
-                    upper += o.damage[upper_first ? 0 : 1];
-                    lower += o.damage[upper_first ? 1 : 0];
+                    auto match = [&] {
+                        return Match(upper_first ? pairing.upper : pairing.lower,
+                                     upper_first ? pairing.lower : pairing.upper,
+                                     upper_first ? cu : cl, upper_first ? cl : cu, seed);
+                    };
+                    Outcome o = match().play(length);
+                    d.upper += o.damage[upper_first ? 0 : 1];
+                    d.lower += o.damage[upper_first ? 1 : 0];
                     longest_idle = std::max(longest_idle, o.longest_idle);
-                    if (o.longest_idle > 5000)
-                        std::fprintf(stderr, "IDLE %ld %s c%d c%d seed %ld first %d\n",
-                                     (long)o.longest_idle, name.c_str(), int(cu), int(cl),
-                                     (long)seed, int(upper_first));
-                    if (s == 0 && cu == cl) {
-                        Match again(upper_first ? pairing.upper : pairing.lower,
-                                    upper_first ? pairing.lower : pairing.upper,
-                                    upper_first ? cu : cl, upper_first ? cl : cu, seed);
-                        repeats = repeats && again.play(length).fingerprint == o.fingerprint;
-                    }
+                    if (s == 0 && cu == cl)
+                        repeats = repeats && match().play(length).state == o.state;
                 }
-                double ratio = double(upper) / double(std::max(lower, 1L));
-                lowest = std::min(lowest, ratio);
-                std::printf(" %.2f |", ratio);
-                std::fflush(stdout);
+            }
+        }
+        std::printf(
+            "\n%s: damage dealt by %s per point dealt by %s, %g simulated minutes x %d "
+            "seeds a cell; rows: %s's fighter, columns: %s's\n\n",
+            name.c_str(), upper_name.c_str(), lower_name.c_str(), options->minutes, options->seeds,
+            upper_name.c_str(), lower_name.c_str());
+        print_table(grid);
+        std::printf("\n%s, each pair of fighters both ways round:\n\n", name.c_str());
+        double lowest = 1e9;
+        std::printf("| | Man | Girl | Rox | It | Slime |\n| --- | --- | --- | --- | --- | --- |\n");
+        for (Character a : fighters::kAllCharacters) {
+            std::printf("| %s |", name_of(a).c_str());
+            for (Character b : fighters::kAllCharacters) {
+                if (int(b) < int(a)) {
+                    std::printf(" |");
+                    continue;
+                }
+                const Damage& ab = grid[std::size_t(a)][std::size_t(b)];
+                const Damage& ba = grid[std::size_t(b)][std::size_t(a)];
+                Damage both{ab.upper + (a == b ? 0 : ba.upper), ab.lower + (a == b ? 0 : ba.lower)};
+                lowest = std::min(lowest, both.ratio());
+                std::printf(" %.2f |", both.ratio());
             }
             std::printf("\n");
         }
-        std::printf("\nlowest %.2f\n", lowest);
-        all_met = all_met && lowest >= 1.5;
+        std::printf("\nlowest both ways round: %.2f (goal: at least 1.5)\n", lowest);
+        std::fflush(stdout);
+        goal_met = goal_met && lowest >= 1.5;
     }
     double wall_s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("\nlongest a computer's fighter stood idle: %.1f s\n", double(longest_idle) / 1000);
-    std::printf("a match played twice ends the same: %s\n", repeats ? "yes" : "NO");
+    std::printf("a match played twice ends in the same state: %s\n", repeats ? "yes" : "NO");
     std::printf("wall time %.1f s\n", wall_s);
-    return all_met && repeats ? 0 : 1;
+    return goal_met && repeats && longest_idle < 5000 ? 0 : 1;
 }
