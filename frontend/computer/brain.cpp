@@ -144,7 +144,9 @@ bool Brain::foe_coming(const FighterSeen& me) const {
 
 void Brain::watch_myself(const FighterSeen& me, Ms now) {
     bool standing = me.standing();
-    if (me.known && me.pose() == Pose::Fall) fell_ = true;
+    if (me.known &&
+        (me.pose() == Pose::Fall || me.pose() == Pose::HighHurt || me.pose() == Pose::LowHurt))
+        fell_ = true;
     if (standing && fell_) {
         fell_ = false;
         rose_at_ = now;
@@ -176,10 +178,11 @@ void Brain::decide(const FighterSeen& me, Ms now, Chance& chance) {
         return;
     }
     if (!free(me, now)) return;
-    // Hard gets up behind its guard when the other is close: while it lay, the other may have
-    // started a blow it cannot see yet.
-    if (style_->times_blows && now - rose_at_ <= style_->look_ms &&
-        foe_gap(me) < fighters::kReach + fighters::kWalkStep) {
+    // Back on its feet after a blow with the other close by, it raises its guard first (hard
+    // always, the others as often as they defend): while it was down or reeling, the other
+    // may have started a blow it cannot see yet.
+    if (now - rose_at_ <= style_->look_ms && foe_gap(me) < fighters::kReach + fighters::kWalkStep &&
+        chance.percent(style_->defend_percent)) {
         press(Action::Block, me, now);
         // Until a blow pressed as it rose would have shown its first frame, and been seen.
         int first_frame = std::max(blow_of(foe_.now.who, fighters::Attack::Punch, other_).interval,
@@ -204,6 +207,7 @@ void Brain::guard(const FighterSeen& me, Ms now) {
     // fighter stands in reach, and lowers it as soon as it can answer; the others hold it a
     // while, or until it drops by itself.
     if (blow_coming(me) || now < rising_guard_until_) return;
+    rising_guard_until_ = 0;
     if (!style_->times_blows) {
         if (now >= guard_until_) press(Action::Block, me, now);
         return;

@@ -125,7 +125,7 @@ private:
     std::optional<WalkCheck> walk_check_;  // the step it pressed last, to see whether it moved
     std::optional<fighters::Reaction> last_blow_reaction_;
     runtime::Ms last_hit_at_ = 0;  // when its last blow was (or will be) judged
-    bool fell_ = false;            // it lies on the ground...
+    bool fell_ = false;            // it reels from a blow or lies on the ground...
     runtime::Ms rose_at_ = 0;      // ...or got up at this moment
     runtime::Ms rising_guard_until_ = 0;
     runtime::Ms blocked_forward_until_ = 0;  // a step toward the other did not move it

@@ -1,6 +1,6 @@
 // How a level answers what it sees, on a fight written down by hand: the other fighter's
-// frames follow a script, this fighter shows a hurt frame, then stands (or raises the guard it
-// presses), and every key the brain presses is noted with its millisecond.
+// frames follow a script, this fighter is busy (a step, or a hurt) for a while, then stands (or
+// raises the guard it presses), and every key the brain presses is noted with its millisecond.
 #include "frontend/computer/brain.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +37,14 @@ struct Press {
     Action action;
 };
 
-// Player 2 is the computer; player 1 follows `other`. Player 2 is hurt until `hurt_until`,
+// Player 2 is the computer; player 1 follows `other`. Player 2 shows `busy` until `busy_until`,
 // then stands where it is, showing the guard once it raised it.
 struct Bout {
     Character mine = Character::Man;
     int my_left = 3600;
-    Ms hurt_until = 0;
+    Ms busy_until = 0;
     std::function<FighterSeen(Ms)> other;
+    Pose busy = Pose::Step;
 
     std::vector<Press> play(Level level, std::uint64_t seed, Ms from, Ms until) const {
         Brain brain(PlayerNo::Two, computer::style_of(level));
@@ -58,7 +59,7 @@ struct Bout {
         brain.restart(from);
         for (now = from + 1; now <= until; ++now) {
             if (brain.next_due() > now) continue;
-            Pose pose = now < hurt_until ? Pose::HighHurt : guard ? Pose::Block : Pose::Stand;
+            Pose pose = now < busy_until ? busy : guard ? Pose::Block : Pose::Stand;
             computer::Scene scene{now, {other(now), fighter(mine, my_left, Facing::Left, pose)}};
             brain.act(scene, chance, hands);
         }
@@ -80,7 +81,7 @@ std::optional<Press> first(const std::vector<Press>& presses) {
     return presses.front();
 }
 
-// Player 2 gets up at 300 ms, 200 ms into Rox's punch, which it sees only after its
+// Player 2 ends a step at 300 ms, 200 ms into Rox's punch, which it sees only after its
 // reaction time; its own blows are too slow to land first.
 struct Answer {
     const char* what;
@@ -97,12 +98,12 @@ class HardAnswersABlowItSees : public testing::TestWithParam<Answer> {};
 
 TEST_P(HardAnswersABlowItSees, AtOnceAndTheRightWay) {
     const Answer& a = GetParam();
-    Bout bout{.mine = a.mine, .my_left = a.my_left, .hurt_until = 300, .other = rox_punch_at(3000)};
+    Bout bout{.mine = a.mine, .my_left = a.my_left, .busy_until = 300, .other = rox_punch_at(3000)};
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
         auto press = first(bout.play(Level::Hard, seed, 0, 2000));
         ASSERT_TRUE(press) << "seed " << seed;
         EXPECT_EQ(int(press->action), int(a.expected)) << "seed " << seed;
-        // It stood at 300 and saw the blow coming long before: it answers at once.
+        // It was free at 300 and saw the blow coming long before: it answers at once.
         EXPECT_GE(press->at, 300);
         EXPECT_LE(press->at, 302) << "seed " << seed;
     }
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Levels, EasyAndNormalAnswerTheSameBlowLaterAndGuardLessOften) {
     Bout bout{
-        .mine = Character::Man, .my_left = 3600, .hurt_until = 300, .other = rox_punch_at(3000)};
+        .mine = Character::Man, .my_left = 3600, .busy_until = 300, .other = rox_punch_at(3000)};
     for (Level level : {Level::Easy, Level::Normal}) {
         int guarded_in_time = 0;
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -138,10 +139,33 @@ TEST(Levels, EasyAndNormalAnswerTheSameBlowLaterAndGuardLessOften) {
     }
 }
 
+// Back on its feet after a blow (it reeled for 1.3 s, watching), with the other fighter close
+// and standing: hard raises its guard at once, before it could see a blow the other started
+// meanwhile; easy and normal as often as they defend.
+TEST(Levels, GetUpFromABlowBehindTheGuardAsOftenAsTheyDefend) {
+    Bout bout{.mine = Character::Man,
+              .my_left = 3600,
+              .busy_until = 1300,
+              .other = [](Ms) { return fighter(Character::Man, 3000, Facing::Right, Pose::Stand); },
+              .busy = Pose::HighHurt};
+    for (Level level : {Level::Easy, Level::Normal, Level::Hard}) {
+        int guarded = 0;
+        constexpr int kSeeds = 60;
+        for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+            auto press = first(bout.play(level, seed, 0, 2000));
+            // At its first look at itself standing again.
+            Ms first_look = 1300 + computer::style_of(level).look_ms + 2;
+            if (press && press->action == Action::Block && press->at <= first_look) ++guarded;
+        }
+        int expected = computer::style_of(level).defend_percent * kSeeds / 100;
+        EXPECT_NEAR(guarded, expected, kSeeds / 6) << computer::level_name(level);
+    }
+}
+
 // A fighter that has just been put in its player's hands, the other standing in reach: no
 // level answers before it has seen as much as its reaction time, and hard not much later.
 TEST(Levels, NoneActsBeforeItsReactionTime) {
-    Bout bout{.mine = Character::Man, .my_left = 3600, .hurt_until = 0, .other = [](Ms) {
+    Bout bout{.mine = Character::Man, .my_left = 3600, .busy_until = 0, .other = [](Ms) {
                   return fighter(Character::Man, 3000, Facing::Right, Pose::Stand);
               }};
     for (Level level : {Level::Easy, Level::Normal, Level::Hard}) {
@@ -160,7 +184,7 @@ TEST(Levels, NoneActsBeforeItsReactionTime) {
 // Rox's punch misses from 850 twips; hard sees the hit frame and steps in while Rox is bound to
 // its blow.
 TEST(Hard, StepsInOnAMissedBlow) {
-    Bout bout{.mine = Character::Girl, .my_left = 3850, .hurt_until = 0, .other = [](Ms t) {
+    Bout bout{.mine = Character::Girl, .my_left = 3850, .busy_until = 0, .other = [](Ms t) {
                   Ms s = t - 400;  // the punch's key came at 400
                   if (s < 500 || s >= 1500)
                       return fighter(Character::Rox, 3000, Facing::Right, Pose::Stand);
