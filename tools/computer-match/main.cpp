@@ -201,8 +201,14 @@ void print_table(const Grid& grid) {
     std::printf("| | Man | Girl | Rox | It | Slime |\n| --- | --- | --- | --- | --- | --- |\n");
     for (Character cu : fighters::kAllCharacters) {
         std::printf("| %s |", name_of(cu).c_str());
-        for (Character cl : fighters::kAllCharacters)
-            std::printf(" %.2f |", grid[std::size_t(cu)][std::size_t(cl)].ratio());
+        for (Character cl : fighters::kAllCharacters) {
+            // A side that dealt next to nothing makes a ratio of no use beyond "a lot".
+            double ratio = grid[std::size_t(cu)][std::size_t(cl)].ratio();
+            if (ratio >= 1000)
+                std::printf(" > 999 |");
+            else
+                std::printf(" %.2f |", ratio);
+        }
         std::printf("\n");
     }
 }
