@@ -1,40 +1,44 @@
 // The tags that say which fighters the computer plays: a short line of text ("Computer: hard")
-// under each such player's health bar on the battle screen. They belong to the front end, not
-// to the game's screen: they lie on the bare background below the bars' outlines, move and
-// cover no element, and scripts do not see them. They are laid out in twips of the screen and
-// drawn through the one mapping from twips to pixels, so they scale with the window.
+// under each such player's health bar on the battle screen, and under its row of portraits on
+// the select screen, where the computer will pick for it. They belong to the front end, not to
+// the game's screens: they lie on bare background, move and cover no element, and scripts do
+// not see them. They are laid out in twips of the screen and drawn through the one mapping
+// from twips to pixels, so they scale with the window.
 #pragma once
 
 #include <QPainter>
 #include <QRect>
+#include <optional>
 #include <string>
 
-#include "fighters/battle_form.h"
 #include "frontend/computer/computer.h"
+#include "screens/program.h"
 
 namespace frontend {
 
 class ComputerLabels {
 public:
-    ComputerLabels(const computer::Computer& computer, const fighters::BattleForm& battle)
-        : computer_(computer), battle_(battle) {}
+    ComputerLabels(const computer::Computer& computer, const screens::Program& program)
+        : computer_(computer), program_(program) {}
 
-    // A player's tag, in twips of the battle screen: just under its health bar's outline,
-    // player 1's at the left end, player 2's at the right end.
-    runtime::Rect area(fighters::PlayerNo player) const;
+    // A player's tag on a screen, in twips of that screen: just under the player's health bar
+    // (battle) or row of portraits (select), player 1's at the left end, player 2's at the
+    // right end. Nothing for another screen.
+    std::optional<runtime::Rect> area(const runtime::Screen& screen,
+                                      fighters::PlayerNo player) const;
     // "Computer: easy", "Computer: normal", "Computer: hard", or "" while a person plays.
     std::string text(fighters::PlayerNo player) const;
-    // Draws the tags that reach into `area` (pixels of the battle screen's window).
-    void paint(QPainter& painter, const QRect& area) const;
+    // Draws the screen's tags that reach into `area` (pixels of the screen's window).
+    void paint(QPainter& painter, const runtime::Screen& screen, const QRect& area) const;
 
     static constexpr int kWidth = 2400;    // twips
     static constexpr int kHeight = 300;    // twips
-    static constexpr int kBelowBar = 75;   // twips between the outline and the tag
+    static constexpr int kBelow = 90;      // twips between the bar or row and the tag
     static constexpr int kTextSize = 195;  // twips, the height of the letters
 
 private:
     const computer::Computer& computer_;
-    const fighters::BattleForm& battle_;
+    const screens::Program& program_;
 };
 
 }  // namespace frontend

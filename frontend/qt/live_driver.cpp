@@ -99,10 +99,9 @@ ScreenWindow& LiveDriver::open_window(runtime::Screen& screen) {
         key->setAutoRepeat(false);
         connect(key, &QShortcut::activated, this, [this, player] { cycle_computer(player); });
     }
-    if (&screen == &program_.battle)
-        window.paint_overlay = [this](QPainter& painter, const QRect& area) {
-            labels_.paint(painter, area);
-        };
+    window.paint_overlay = [this, &screen](QPainter& painter, const QRect& area) {
+        labels_.paint(painter, screen, area);
+    };
     return window;
 }
 
@@ -147,8 +146,8 @@ void LiveDriver::cycle_computer(fighters::PlayerNo player) {
         for (const movement::Binding& binding : movement::kGameKeys)
             if (binding.player == player) repeater_.release(binding.code);
         for (auto& window : windows_)
-            if (&window->game_screen() == &program_.battle)
-                window->repaint_area(labels_.area(player));
+            if (auto area = labels_.area(window->game_screen(), player))
+                window->repaint_area(*area);
     });
 }
 

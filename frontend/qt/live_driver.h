@@ -8,7 +8,8 @@
 //
 // The computer players live here too. F1 and F2 step the computer for player 1 or 2 through
 // off, easy, normal and hard (the keys are the front end's: the game never sees them); while
-// the computer plays a fighter, a tag under its health bar says so and the person's own keys
+// the computer plays a fighter, a tag under its health bar (and under its row of portraits on
+// the select screen) says so and the person's own keys
 // for that player do nothing. The computer's moves are input like a person's, run at their
 // moments on the game's clock after the ticks of their millisecond and before a person's input
 // of the same millisecond; the driver wakes for the computer's next look as it does for the
@@ -109,7 +110,7 @@ private:
     screens::Program& program_;
     const Clock& clock_;
     computer::Computer computer_;
-    ComputerLabels labels_{computer_, program_.battle};
+    ComputerLabels labels_{computer_, program_};
     KeyRepeater repeater_;
     PictureCache pictures_;
     std::vector<std::unique_ptr<ScreenWindow>> windows_;

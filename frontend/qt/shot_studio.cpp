@@ -48,11 +48,10 @@ std::optional<std::string> ShotStudio::shoot(screens::Program& program,
     if (!shown) return "no screen is shown";
     NoLiveInput input;
     ScreenWindow window(*shown, pictures_, input);
-    ComputerLabels labels(computer, program.battle);
-    if (shown == &program.battle)
-        window.paint_overlay = [&labels](QPainter& painter, const QRect& area) {
-            labels.paint(painter, area);
-        };
+    ComputerLabels labels(computer, program);
+    window.paint_overlay = [&labels, shown](QPainter& painter, const QRect& area) {
+        labels.paint(painter, *shown, area);
+    };
     window.sync_controls();
     shown->take_damage();
     QImage picture = window.grab().toImage();

@@ -50,14 +50,19 @@ TEST(Shot, AnUnwritablePathIsReported) {
     EXPECT_NE(error->find("/nonexistent-folder/battle.png"), std::string::npos) << *error;
 }
 
-// The tags that say which fighters the computer plays lie on bare background under the bars:
-// a shot with them differs from one without only inside the tags, where there was nothing.
-TEST(Shot, TheComputersTagsMoveAndCoverNothing) {
+// The tags that say which fighters the computer plays lie on bare background, under the bars
+// of the battle screen and the rows of portraits of the select screen: a shot with them
+// differs from one without only inside the tags, where there was nothing.
+class ComputerTags : public testing::TestWithParam<bool> {};
+
+TEST_P(ComputerTags, MoveAndCoverNothing) {
+    bool select = GetParam();
     frontend::ShotStudio studio;
     QTemporaryDir dir;
     auto shoot = [&](computer::Level one, computer::Level two, const char* file) {
         screens::Program program;
         computer::Computer computer(program);
+        if (select) program.battle.click(program.battle.Command1);
         computer.set_level(fighters::PlayerNo::One, one);
         computer.set_level(fighters::PlayerNo::Two, two);
         QString path = dir.filePath(file);
@@ -71,16 +76,17 @@ TEST(Shot, TheComputersTagsMoveAndCoverNothing) {
 
     screens::Program program;
     computer::Computer computer(program);
-    frontend::ComputerLabels labels(computer, program.battle);
-    QRect one = frontend::pixel_rect(labels.area(fighters::PlayerNo::One));
-    QRect two = frontend::pixel_rect(labels.area(fighters::PlayerNo::Two));
+    frontend::ComputerLabels labels(computer, program);
+    const runtime::Screen& screen =
+        select ? static_cast<const runtime::Screen&>(program.select) : program.battle;
+    QRect one = frontend::pixel_rect(*labels.area(screen, fighters::PlayerNo::One));
+    QRect two = frontend::pixel_rect(*labels.area(screen, fighters::PlayerNo::Two));
+    QColor bare = plain.pixelColor(one.center());
     int in_tags = 0;
     for (int y = 0; y < plain.height(); ++y) {
         for (int x = 0; x < plain.width(); ++x) {
-            bool in_a_tag = one.contains(x, y) || two.contains(x, y);
-            if (in_a_tag) {
-                EXPECT_EQ(plain.pixelColor(x, y), QColor(0, 255, 255))
-                    << "under a tag at " << x << "," << y;
+            if (one.contains(x, y) || two.contains(x, y)) {
+                EXPECT_EQ(plain.pixelColor(x, y), bare) << "under a tag at " << x << "," << y;
                 in_tags += plain.pixel(x, y) != tagged.pixel(x, y);
             } else if (plain.pixel(x, y) != tagged.pixel(x, y)) {
                 ADD_FAILURE() << "the shot changed outside the tags at " << x << "," << y;
@@ -88,7 +94,12 @@ TEST(Shot, TheComputersTagsMoveAndCoverNothing) {
             }
         }
     }
-    EXPECT_GT(in_tags, 100) << "no tag was drawn";
+    EXPECT_GT(in_tags, 200) << "no tags were drawn";
 }
+
+INSTANTIATE_TEST_SUITE_P(BattleAndSelect, ComputerTags, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Select" : "Battle";
+                         });
 
 }  // namespace
