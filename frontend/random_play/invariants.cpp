@@ -289,11 +289,7 @@ void Invariants::check_standing_flag(PlayerNo player) {
 void Invariants::after_quiet_spell(runtime::Ms quiet) {
     if (quiet < kQuietSpellMs) return;
     runtime::Screen* shown = program_.shown_screen();
-    // A computer player goes on fighting, so the fight never settles while one plays; the
-    // select screen still does.
-    bool fighting_on =
-        computer_ && (computer_->plays(PlayerNo::One) || computer_->plays(PlayerNo::Two));
-    if (!fighting_on) settled_fight(shown == &battle_);
+    settled_fight(shown == &battle_);
     if (shown == &program_.select) {
         auto& s = program_.select;
         bool both_picked = s.P1Ready == -1 && s.P2Ready == -1;

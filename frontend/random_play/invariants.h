@@ -68,8 +68,8 @@ struct Fault {
 
 class Invariants {
 public:
-    // With `computer`, its players are watched too; as they never stop playing, the game's
-    // settling after a quiet spell is then judged on the select screen only.
+    // With `computer`, its players are watched too. (Their keys and clicks are input: a quiet
+    // spell is one in which the computer pressed and clicked nothing either.)
     explicit Invariants(screens::Program& program, const computer::Computer* computer = nullptr);
     Invariants(const Invariants&) = delete;
     Invariants& operator=(const Invariants&) = delete;

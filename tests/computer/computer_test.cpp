@@ -205,7 +205,7 @@ TEST(SelectScreen, TheComputerPicksForItsPlayerWhenNobodyHas) {
         t.computer.run_until(500);
         t.program.battle.click(t.program.battle.Command1);
         auto& s = t.program.select;
-        t.computer.run_until(500 + computer::Picker::kPickLowMs - 1);
+        t.computer.run_until(500 + 500);  // a person has half a second to pick for it first
         EXPECT_EQ(s.Player2Text.caption(), "Player 2:") << "it left a person no time to pick";
         t.computer.run_until(500 + computer::Picker::kPickHighMs + computer::Picker::kLookMs);
         EXPECT_TRUE(computer::names_a_fighter(s.Player2Text.caption())) << s.Player2Text.caption();

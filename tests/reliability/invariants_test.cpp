@@ -260,8 +260,8 @@ TEST(TieOrder, WithTheListOrderAloneRandomPlayLeavesAFighterStuck) {
 namespace {
 
 // With the computer playing player 2, a key box that no longer takes player 2's keys leaves its
-// fighter standing idle, which the watch reports; and the computer's fight, which never
-// settles, is no fault once a quiet spell comes.
+// fighter standing idle, which the watch reports; the computer's own fight is no fault, though
+// nobody else touches a key for 20 s (the computer's keys are input: it never goes quiet).
 TEST(Watch, CatchesAComputersFighterLeftStandingIdle) {
     Change deaf_to_player_2 = [](screens::Program& p) {
         p.battle.KeyDownText.on_key_down =
