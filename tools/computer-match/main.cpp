@@ -58,7 +58,6 @@ constexpr std::array<Pairing, 3> kPairings = {
 
 struct Outcome {
     long damage[2] = {0, 0};  // dealt by player 1, player 2
-    int knockouts[2] = {0, 0};
     Ms longest_idle = 0;      // of the computer's fighters
     std::uint64_t state = 0;  // the hash of every name's value at the end
 };
@@ -95,8 +94,6 @@ public:
                 health[p] = now[p];
             }
             if (health[0] <= 0 || health[1] <= 0) {
-                for (int p : {0, 1})
-                    if (health[1 - p] <= 0) ++out.knockouts[p];
                 choose_pair();
                 health = {fighters::kFullHealth, fighters::kFullHealth};
                 for (auto& w : watch) w.restart();
@@ -139,8 +136,6 @@ private:
         Ms now = program_.runtime.now();
         while (!select.GoCommandButton.enabled()) computer_.run_until(++now);
         select.click(select.GoCommandButton);
-        // Nothing would check the text box's text; keep it from growing for ten minutes.
-        battle.KeyDownText.set_text("");
     }
 
     screens::Program program_;
