@@ -1,10 +1,11 @@
 // Headless play speed: how many times faster than real time the game runs without a window, with
-// every timer of the battle screen live (three of them every millisecond), for an idle fight and a
-// busy one.
+// every timer of the battle screen live (three of them every millisecond), for an idle fight, a
+// busy one, and a fight the computer plays on both sides.
 #include <benchmark/benchmark.h>
 
 #include <array>
 
+#include "frontend/computer/computer.h"
 #include "screens/program.h"
 
 namespace {
@@ -48,6 +49,24 @@ void BusyFight(benchmark::State& state) {
     report(state);
 }
 BENCHMARK(BusyFight)->Unit(benchmark::kMillisecond);
+
+// The computer plays both fighters at hard, for a simulated minute: a demo fight.
+void ComputerFight(benchmark::State& state) {
+    std::int64_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<screens::Program>();
+        auto computer = std::make_unique<computer::Computer>(*program);
+        computer->set_seed(seed++);
+        computer->set_level(fighters::PlayerNo::One, computer::Level::Hard);
+        computer->set_level(fighters::PlayerNo::Two, computer::Level::Hard);
+        state.ResumeTiming();
+        computer->run_until(kSimulatedMs);
+        benchmark::DoNotOptimize(program->battle.P1HealthInt.value());
+    }
+    report(state);
+}
+BENCHMARK(ComputerFight)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -27,6 +27,10 @@ void KeyRepeater::release_all(pads::Device device) {
     std::erase_if(held_, [&](const Held& h) { return h.device == device; });
 }
 
+void KeyRepeater::release_key(int code) {
+    std::erase_if(held_, [&](const Held& h) { return h.key.code == code; });
+}
+
 bool KeyRepeater::holding(pads::Device device, int code) const {
     return std::any_of(held_.begin(), held_.end(),
                        [&](const Held& h) { return h.device == device && h.key.code == code; });

@@ -34,6 +34,8 @@ public:
     // No releases will come from the device (the keys' box lost the focus, a pad went away):
     // forget every key it holds.
     void release_all(pads::Device device);
+    // Lets go of a key whichever device holds it (its player is the computer's now).
+    void release_key(int code);
 
     bool holding(pads::Device device, int code) const;
     bool holding_any(pads::Device device) const;

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyleHints>
 #include <algorithm>
 #include <climits>
@@ -34,8 +37,24 @@ RepeatTiming LiveDriver::desktop_repeat_timing() {
     return timing;
 }
 
+namespace {
+
+// The computer's seed: the clock's, unless BRAWLBO2_COMPUTER_SEED names one.
+std::int64_t computer_seed() {
+    bool named = false;
+    qint64 seed = qEnvironmentVariable("BRAWLBO2_COMPUTER_SEED").toLongLong(&named);
+    return named ? seed : QDateTime::currentMSecsSinceEpoch();
+}
+
+}  // namespace
+
 LiveDriver::LiveDriver(screens::Program& program, const Clock& clock, RepeatTiming repeat_timing)
-    : program_(program), clock_(clock), repeater_(repeat_timing), highlights_(program.select) {
+    : program_(program),
+      clock_(clock),
+      computer_(program),
+      repeater_(repeat_timing),
+      highlights_(program.select) {
+    computer_.set_seed(computer_seed());
     // Only the shown screen gets its window now; the select screen's comes with "Back".
     for (runtime::Screen* screen : program.runtime.screens()) {
         if (screen->visible())
@@ -89,6 +108,15 @@ ScreenWindow& LiveDriver::open_window(runtime::Screen& screen) {
     window.on_close = [this] { quit(); };
     window.on_painted = [this] { painted(); };
     if (&screen == &program_.select) highlights_.draw_on(window);
+    for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
+        auto* key = new QShortcut(
+            QKeySequence(player == fighters::PlayerNo::One ? Qt::Key_F1 : Qt::Key_F2), &window);
+        key->setContext(Qt::WindowShortcut);
+        key->setAutoRepeat(false);
+        connect(key, &QShortcut::activated, this, [this, player] { cycle_computer(player); });
+    }
+    tags_.push_back(std::make_unique<ComputerLabels::OnScreen>(labels_, screen));
+    window.add_overlay(tags_.back().get());
     return window;
 }
 
@@ -107,15 +135,36 @@ void LiveDriver::wake() {
 }
 
 void LiveDriver::catch_up() {
-    // Every tick due by now runs, none skipped; a held key's repeats come in between at
-    // their own moments, after the ticks of their millisecond.
+    // Every tick due by now runs, none skipped; the computer's moves and a held key's repeats
+    // come in between at their own moments, after the ticks of their millisecond, the
+    // computer's first.
     runtime::Ms now = clock_.now();
-    while (auto due = repeater_.next_due()) {
-        if (*due > now) break;
-        program_.run_until(*due);
-        for (const KeyRepeater::Repeat& r : repeater_.take_due(*due)) repeat(r);
+    for (;;) {
+        std::optional<runtime::Ms> computer_due = computer_.next_due();
+        std::optional<runtime::Ms> repeat_due = repeater_.next_due();
+        std::optional<runtime::Ms> due = computer_due;
+        if (repeat_due && (!due || *repeat_due < *due)) due = repeat_due;
+        if (!due || *due > now) break;
+        runtime::Ms at = std::max(*due, program_.runtime.now());
+        program_.run_until(at);
+        if (computer_due == due) computer_.act(at);
+        if (repeat_due == due)
+            for (const KeyRepeater::Repeat& r : repeater_.take_due(at)) repeat(r);
     }
     program_.run_until(now);
+}
+
+void LiveDriver::cycle_computer(fighters::PlayerNo player) {
+    deliver([this, player] {
+        computer_.cycle_level(player);
+        // A key of that player the person still holds, on the keyboard or a pad, stops
+        // repeating: the fighter is the computer's now.
+        for (const movement::Binding& binding : movement::kGameKeys)
+            if (binding.player == player) repeater_.release_key(binding.code);
+        for (auto& window : windows_)
+            if (auto area = labels_.area(window->game_screen(), player))
+                window->repaint_area(*area);
+    });
 }
 
 void LiveDriver::repeat(const KeyRepeater::Repeat& r) {
@@ -162,14 +211,12 @@ void LiveDriver::before_paint() {
 
 KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
                                 KeyOrigin origin) {
+    // The person's own keys for a fighter the computer plays do nothing, not even type.
+    if (computer_.locks_out(key.code)) return KeyVerdict::Swallow;
     wake_caret();
-    auto binding = movement::game_key(key.code);
-    bool game_key = binding.has_value();
+    bool game_key = movement::is_game_key(key.code);
     // The keyboard repeats only the key pressed last; the driver repeats every held game key.
     if (game_key && origin == KeyOrigin::KeyboardRepeat) return KeyVerdict::Swallow;
-    if (game_key && !admitted({binding->player, pads::action_of(binding->action), pads::Edge::Press,
-                               pads::Device::keyboard()}))
-        return KeyVerdict::Swallow;
     bool types = false;
     deliver([&] {
         if (game_key && box.screen().focus() == &box)
@@ -190,7 +237,7 @@ void LiveDriver::keys_lost() {
 }
 
 bool LiveDriver::admitted(const pads::PlayerInput& input) const {
-    return input.edge == pads::Edge::Release || !admits || admits(input);
+    return input.edge == pads::Edge::Release || !computer_.plays(input.player);
 }
 
 void LiveDriver::player_input(const pads::PlayerInput& input) {
@@ -289,6 +336,7 @@ void LiveDriver::plan_sleep() {
         if (t && (!next || *t < *next)) next = t;
     };
     take_earlier(repeater_.next_due());
+    take_earlier(computer_.next_due());
     if (!held_paints_.empty()) take_earlier(next_paint_slot());
     // Nothing can show before the next paint anyway, so ticks due sooner wait for it and run
     // together (in their own order, at their own virtual times). Input still wakes at once.

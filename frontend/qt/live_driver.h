@@ -6,10 +6,20 @@
 // only what changed, at most once per display refresh. A window is made when its screen is
 // first shown.
 //
+// The computer players live here too. F1 and F2 step the computer for player 1 or 2 through
+// off, easy, normal and hard (the keys are the front end's: the game never sees them); while
+// the computer plays a fighter, a tag under its health bar (and under its row of portraits on
+// the select screen) says so and the person's own keys
+// for that player do nothing. The computer's moves are input like a person's, run at their
+// moments on the game's clock after the ticks of their millisecond and before a person's input
+// of the same millisecond; the driver wakes for the computer's next look as it does for the
+// next tick. The computer is seeded from the clock at start.
+//
 // With BRAWLBO2_CLOCK_LOG=FILE in the environment the driver writes one line to FILE for
 // every paint of a game window: the wall clock and the game's clock at that paint, how often
 // Player1StandCheck (a 1 ms timer) has ticked, and how often the driver has woken. Without
-// it, nothing is counted or written.
+// it, nothing is counted or written. BRAWLBO2_COMPUTER_SEED=N seeds the computer with N
+// instead of the clock, so that a fight against the computer can be played again.
 #pragma once
 
 #include <QObject>
@@ -21,8 +31,10 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/computer/computer.h"
 #include "frontend/pads/player_input.h"
 #include "frontend/qt/clock.h"
+#include "frontend/qt/computer_labels.h"
 #include "frontend/qt/input.h"
 #include "frontend/qt/key_repeater.h"
 #include "frontend/qt/pad_highlights.h"
@@ -59,6 +71,13 @@ public:
     // The windows made so far.
     const std::vector<std::unique_ptr<ScreenWindow>>& windows() const { return windows_; }
 
+    // The computer players. Every way a person's keys come in asks computer().plays(player)
+    // (or locks_out(code) for a key) first: the keyboard here, and any other input path alike.
+    computer::Computer& computer() { return computer_; }
+    const ComputerLabels& computer_labels() const { return labels_; }
+    // F1 (player 1) and F2 (player 2): the computer for that player goes to its next level.
+    void cycle_computer(fighters::PlayerNo player);
+
     // Ends the program as closing either window does: both windows go, the driver wakes no
     // more, and on_quit is called. SIGTERM and SIGINT end it here too (end_signals.h).
     void quit();
@@ -77,10 +96,6 @@ public:
     // A player's pad came or went: its highlight on the select screen shows or hides. A pad
     // that goes lets go of what it held first.
     void player_pad(fighters::PlayerNo player, bool connected);
-    // Where set, says which players' inputs reach the game, the keyboard's game keys
-    // included: one it turns away does nothing at all (a computer player that plays a player
-    // turns away the person's keys and pads for that player). Releases always pass.
-    std::function<bool(const pads::PlayerInput&)> admits;
     const PadHighlights& highlights() const { return highlights_; }
 
     // Input from the windows.
@@ -101,6 +116,8 @@ private:
     void rest_caret();
     void wake_caret();
 
+    // Whether a person's input reaches the game: not for a fighter the computer plays
+    // (releases always pass, so nothing stays held).
     bool admitted(const pads::PlayerInput& input) const;
     void battle_press(const pads::PlayerInput& input);
     void select_press(const pads::PlayerInput& input);
@@ -113,6 +130,9 @@ private:
 
     screens::Program& program_;
     const Clock& clock_;
+    computer::Computer computer_;
+    ComputerLabels labels_{computer_, program_};
+    std::vector<std::unique_ptr<ComputerLabels::OnScreen>> tags_;  // one per window
     KeyRepeater repeater_;
     PadHighlights highlights_;
     const runtime::Screen* shown_ = nullptr;  // the screen shown at the last present

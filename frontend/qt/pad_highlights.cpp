@@ -22,7 +22,7 @@ runtime::Rect intersection(const runtime::Rect& a, const runtime::Rect& b) {
 
 void PadHighlights::draw_on(ScreenWindow& window) {
     window_ = &window;
-    window.set_overlay(this);
+    window.add_overlay(this);
 }
 
 void PadHighlights::set_connected(PlayerNo player, bool connected) {

@@ -241,8 +241,8 @@ void ScreenWindow::flush_damage() {
     if (!region.isEmpty()) update(region);
 }
 
-void ScreenWindow::set_overlay(const Overlay* overlay) {
-    overlay_ = overlay;
+void ScreenWindow::add_overlay(const Overlay* overlay) {
+    overlays_.push_back(overlay);
     update();
 }
 
@@ -250,15 +250,15 @@ void ScreenWindow::repaint_area(const runtime::Rect& area) {
     if (isVisible()) update(viewport_.damage(area));
 }
 
-void ScreenWindow::paint_overlay(QPainter& painter, const QRect& area) const {
-    // The overlay draws in the screen's pixels at its normal size, scaled like the scene and
-    // kept out of the bars.
+void ScreenWindow::paint_overlays(QPainter& painter, const QRect& area) const {
+    // Overlays draw in the screen's pixels at its normal size, scaled like the scene and kept
+    // out of the bars.
     QRect part = area & viewport_.scene_area();
-    if (part.isEmpty()) return;
+    if (overlays_.empty() || part.isEmpty()) return;
     painter.save();
     painter.setClipRect(part);
     painter.setTransform(viewport_.transform());
-    overlay_->paint(painter);
+    for (const Overlay* overlay : overlays_) overlay->paint(painter);
     painter.restore();
 }
 
@@ -332,7 +332,7 @@ void ScreenWindow::paintEvent(QPaintEvent* event) {
     // and hands them to worker threads, which costs more than the drawing itself.
     for (const QRect& area : event->region()) {
         elements.paint_screen(screen_, background, area);
-        if (overlay_) paint_overlay(painter, area);
+        paint_overlays(painter, area);
     }
     if (on_painted) on_painted();
 }

@@ -21,9 +21,10 @@ namespace frontend {
 
 class ScreenWindow : public QWidget, private runtime::ScreenObserver {
 public:
-    // What the front end draws over the screen's elements, apart from the game's screen (the
-    // pads' highlights on the select screen). It paints in the window's pixels, from twips
-    // through the mapping of pixels.h, as the elements do.
+    // What the front end draws over the screen's elements, no part of the game's screen (the
+    // pads' highlights, the computer players' tags). It paints in the screen's pixels at its
+    // normal size (twips through pixels.h's pixel_rect); the window scales and clips it as it
+    // does the elements.
     class Overlay {
     public:
         virtual ~Overlay() = default;
@@ -55,9 +56,9 @@ public:
     // Paints now what Qt held back when the input said not yet.
     void paint_held();
 
-    // The overlay drawn over the elements from now on; nullptr for none.
-    void set_overlay(const Overlay* overlay);
-    // Repaints an area of the screen, in twips, where the overlay changed.
+    // An overlay drawn over the elements from now on, over those added before it.
+    void add_overlay(const Overlay* overlay);
+    // Repaints an area of the screen, in twips, where an overlay changed, at the next paint.
     void repaint_area(const runtime::Rect& area);
 
     // Types a character into the box's edit, as a held key's repeat does.
@@ -98,7 +99,7 @@ private:
 
     void add_control(runtime::Element& element);
     void sync_control(Control& control);
-    void paint_overlay(QPainter& painter, const QRect& area) const;
+    void paint_overlays(QPainter& painter, const QRect& area) const;
     void fit_viewport();
     void scale_control(Control& control);
     bool window_key(const QKeyEvent& event);
@@ -120,7 +121,7 @@ private:
     bool painting_ = false;  // inside paintEvent
     runtime::Element* pressed_ = nullptr;
     Viewport viewport_;
-    const Overlay* overlay_ = nullptr;
+    std::vector<const Overlay*> overlays_;
 };
 
 }  // namespace frontend

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "frontend/qt/computer_labels.h"
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/screen_window.h"
 
@@ -39,12 +40,17 @@ void ShotStudio::ensure_application() {
     application_ = std::make_unique<QApplication>(argc, argv);
 }
 
-std::optional<std::string> ShotStudio::shoot(screens::Program& program, const std::string& path) {
+std::optional<std::string> ShotStudio::shoot(screens::Program& program,
+                                             const computer::Computer& computer,
+                                             const std::string& path) {
     ensure_application();
     runtime::Screen* shown = program.shown_screen();
     if (!shown) return "no screen is shown";
     NoLiveInput input;
     ScreenWindow window(*shown, pictures_, input);
+    ComputerLabels labels(computer, program);
+    ComputerLabels::OnScreen tags(labels, *shown);
+    window.add_overlay(&tags);
     window.sync_controls();
     shown->take_damage();
     QImage picture = window.grab().toImage();

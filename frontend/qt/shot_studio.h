@@ -22,15 +22,15 @@ public:
     ShotStudio(const ShotStudio&) = delete;
     ShotStudio& operator=(const ShotStudio&) = delete;
 
-    // Writes a PNG of the program's shown screen (its window's client area) to `path`.
-    // BRAWLBO2_SHOT_DPR=2 in the environment makes pictures at twice the pixels. Returns an
-    // error in plain English, or nothing.
-    std::optional<std::string> shoot(screens::Program& program, const std::string& path);
+    // Writes a PNG of the program's shown screen (its window's client area, with the tags of
+    // the fighters the computer plays) to `path`. BRAWLBO2_SHOT_DPR=2 in the environment makes
+    // pictures at twice the pixels. Returns an error in plain English, or nothing.
+    std::optional<std::string> shoot(screens::Program& program, const computer::Computer& computer,
+                                     const std::string& path);
 
     scenario::ShotWriter writer() {
-        return [this](screens::Program& program, const std::string& path) {
-            return shoot(program, path);
-        };
+        return [this](screens::Program& program, const computer::Computer& computer,
+                      const std::string& path) { return shoot(program, computer, path); };
     }
 
 private:

@@ -95,12 +95,13 @@ std::span<const std::string_view> all_clicks() {
 
 }  // namespace names
 
-void deliver(screens::Program& program, const Event& event) {
+void deliver(screens::Program& program, const computer::Computer& computer, const Event& event) {
     runtime::Screen* shown = program.shown_screen();
     if (!shown) return;
     switch (event.kind) {
         case EventKind::Key:
-            if (auto key = runtime::parse_key(event.name)) shown->press_key(*key);
+            if (auto key = runtime::parse_key(event.name); key && !computer.locks_out(key->code))
+                shown->press_key(*key);
             return;
         case EventKind::Click:
             if (runtime::Element* element = shown->element(event.name)) shown->click(*element);

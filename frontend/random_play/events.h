@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/computer/computer.h"
 #include "frontend/random_play/invariants.h"
 #include "screens/program.h"
 
@@ -71,9 +72,9 @@ std::span<const std::string_view> all_clicks();
 }  // namespace names
 
 // Presses the key or clicks the element on the shown screen, exactly as the scripts' `key`
-// and `click` verbs do: an element that the shown screen does not have is not clicked.
-// A Settle event does nothing here.
-void deliver(screens::Program& program, const Event& event);
+// and `click` verbs do: an element that the shown screen does not have is not clicked, and a
+// key of a fighter the computer plays does nothing. A Settle event does nothing here.
+void deliver(screens::Program& program, const computer::Computer& computer, const Event& event);
 
 // The event as a line of a scenario script ("1200 key Shift+T"); a Settle event is a comment.
 void write_script_line(std::ostream& out, const Event& event);

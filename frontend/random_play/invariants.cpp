@@ -82,6 +82,8 @@ std::string_view rule_text(Rule rule) {
             return "5 s after the last input every action has ended";
         case Rule::BarsCaughtUp:
             return "5 s after the last input the trailing bars have caught up";
+        case Rule::ComputerActs:
+            return "a computer's fighter stands at most 5 s without a step, blow or guard";
         case Rule::DoneFollowsPicks:
             return "5 s after the last input Done is clickable exactly when both players have "
                    "picked";
@@ -93,7 +95,9 @@ std::string Fault::message() const {
     return "at " + std::to_string(time) + " ms: " + std::string(rule_text(rule)) + ": " + detail;
 }
 
-Invariants::Invariants(screens::Program& program) : program_(program), battle_(program.battle) {
+Invariants::Invariants(screens::Program& program, const computer::Computer* computer)
+    : program_(program), battle_(program.battle), computer_(computer) {
+    if (computer) sight_.emplace(program);
     learn_frames();
     learn_timers();
     // The standing flags are fresh right after their checks; later timers of the same
@@ -142,6 +146,24 @@ void Invariants::learn_timers() {
 
 void Invariants::after_millisecond() {
     check_state();
+    if (computer_) check_computer();
+}
+
+void Invariants::check_computer() {
+    bool battle = program_.shown_screen() == &battle_;
+    runtime::Ms now = program_.runtime.now();
+    for (PlayerNo p : kPlayers) {
+        computer::Liveliness& watch = liveliness_[std::size_t(p)];
+        if (!computer_->plays(p)) {
+            watch.restart();
+            continue;
+        }
+        watch.look(now, battle, sight_->look_at(p));
+        expect(watch.idle() <= kComputerIdleMs, Rule::ComputerActs, [&] {
+            return player_name(p) + ", played by the computer, stood " +
+                   std::to_string(watch.idle()) + " ms without a step, blow or guard";
+        });
+    }
 }
 
 void Invariants::after_input() {
@@ -267,7 +289,20 @@ void Invariants::check_standing_flag(PlayerNo player) {
 void Invariants::after_quiet_spell(runtime::Ms quiet) {
     if (quiet < kQuietSpellMs) return;
     runtime::Screen* shown = program_.shown_screen();
-    if (shown == &battle_) {
+    settled_fight(shown == &battle_);
+    if (shown == &program_.select) {
+        auto& s = program_.select;
+        bool both_picked = s.P1Ready == -1 && s.P2Ready == -1;
+        expect(s.GoCommandButton.enabled() == both_picked, Rule::DoneFollowsPicks, [&] {
+            return std::string("GoCommandButton.Enabled is ") +
+                   (s.GoCommandButton.enabled() ? "true" : "false") + " with P1Ready " +
+                   std::to_string(s.P1Ready) + " and P2Ready " + std::to_string(s.P2Ready);
+        });
+    }
+}
+
+void Invariants::settled_fight(bool fight_shown) {
+    if (fight_shown) {
         for (PlayerNo p : kPlayers) {
             const runtime::Image& fighter = battle_.side(p).fighter;
             expect(shows_standing_frame(p) && battle_.side(p).stand == -1, Rule::StandsAgain, [&] {
@@ -291,15 +326,6 @@ void Invariants::after_quiet_spell(runtime::Ms quiet) {
                           side.health_bar.name() + " " + std::to_string(side.health_bar.width()) +
                           ", health " + std::to_string(health);
                });
-    }
-    if (shown == &program_.select) {
-        auto& s = program_.select;
-        bool both_picked = s.P1Ready == -1 && s.P2Ready == -1;
-        expect(s.GoCommandButton.enabled() == both_picked, Rule::DoneFollowsPicks, [&] {
-            return std::string("GoCommandButton.Enabled is ") +
-                   (s.GoCommandButton.enabled() ? "true" : "false") + " with P1Ready " +
-                   std::to_string(s.P1Ready) + " and P2Ready " + std::to_string(s.P2Ready);
-        });
     }
 }
 

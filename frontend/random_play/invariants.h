@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/computer/computer.h"
+#include "frontend/computer/liveliness.h"
 #include "screens/program.h"
 
 namespace reliability {
@@ -19,6 +21,9 @@ namespace reliability {
 // How long the game may take to settle once nobody touches the keyboard or the mouse: every
 // action has ended and both fighters stand, so their keys work again.
 inline constexpr runtime::Ms kQuietSpellMs = 5000;
+// How long a computer's fighter may stand on the battle screen without a step, blow or guard of
+// its own.
+inline constexpr runtime::Ms kComputerIdleMs = 5000;
 
 // The timers of actions: each runs from its action's start to its end and no longer.
 inline constexpr std::array<std::string_view, 16> kActionTimers = {
@@ -47,6 +52,7 @@ enum class Rule : std::uint8_t {
     ActionsEnded,       // after a quiet spell every action timer is off
     BarsCaughtUp,       // after a quiet spell each trailing bar has drained to its green bar
     DoneFollowsPicks,   // after a quiet spell on the select screen, Done is on iff both picked
+    ComputerActs,       // a computer's fighter never stands idle for long
 };
 
 std::string_view rule_text(Rule rule);
@@ -62,7 +68,9 @@ struct Fault {
 
 class Invariants {
 public:
-    explicit Invariants(screens::Program& program);
+    // With `computer`, its players are watched too. (Their keys and clicks are input: a quiet
+    // spell is one in which the computer pressed and clicked nothing either.)
+    explicit Invariants(screens::Program& program, const computer::Computer* computer = nullptr);
     Invariants(const Invariants&) = delete;
     Invariants& operator=(const Invariants&) = delete;
 
@@ -100,6 +108,9 @@ private:
     void check_fighters();
     void check_timers();
     void check_standing_flag(fighters::PlayerNo player);
+    void check_computer();
+    // Every action ended, the fighters standing (when the fight is shown), the bars caught up.
+    void settled_fight(bool fight_shown);
     void bars_updated();
     void fight_set_up();
 
@@ -121,6 +132,9 @@ private:
 
     screens::Program& program_;
     fighters::BattleForm& battle_;
+    const computer::Computer* computer_;
+    std::optional<computer::Sight> sight_;  // with a computer
+    std::array<computer::Liveliness, 2> liveliness_{};
     std::vector<std::optional<SheetFrame>> frames_by_handle_;
     std::vector<TimerRule> timer_rules_;
     std::vector<const runtime::Timer*> never_stopping_;

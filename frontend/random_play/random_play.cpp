@@ -1,5 +1,6 @@
 #include "frontend/random_play/random_play.h"
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -17,11 +18,19 @@ Figures& Figures::operator+=(const Figures& other) {
     return *this;
 }
 
+void ComputerSide::apply(computer::Computer& computer) const {
+    computer.set_seed(seed);
+    computer.set_level(fighters::PlayerNo::One, levels[0]);
+    computer.set_level(fighters::PlayerNo::Two, levels[1]);
+}
+
 PlayResult play(const std::vector<Event>& events, const Tampering& tampering,
-                Bookkeeping bookkeeping) {
+                Bookkeeping bookkeeping, const ComputerSide& side) {
     screens::Program program;
+    computer::Computer computer(program);
+    side.apply(computer);
     if (tampering.before_watch) tampering.before_watch(program);
-    Invariants watch(program);
+    Invariants watch(program, side.plays_any() ? &computer : nullptr);
     if (tampering.after_watch) tampering.after_watch(program);
     PlayResult result;
     std::optional<ReachWatch> reach;
@@ -30,22 +39,29 @@ PlayResult play(const std::vector<Event>& events, const Tampering& tampering,
 
     for (const Event& event : events) {
         while (watch.ok() && program.runtime.now() < event.time) {
-            program.run_until(program.runtime.now() + 1);
+            runtime::Ms t = program.runtime.now() + 1;
+            program.run_until(t);
             watch.after_millisecond();
             if (reach) reach->look();
+            if (auto due = computer.next_due(); due && *due <= t && watch.ok()) {
+                computer.act(t);
+                watch.after_input();
+            }
         }
         if (!watch.ok()) break;
         switch (event.kind) {
             case EventKind::Key:
             case EventKind::Click:
-                deliver(program, event);
+                deliver(program, computer, event);
                 ++(event.kind == EventKind::Key ? result.figures.keys : result.figures.clicks);
                 last_input = event.time;
                 watch.after_input();
                 break;
             case EventKind::Settle:
                 ++result.figures.settles;
-                watch.after_quiet_spell(event.time - last_input);
+                // The computer's keys and clicks are input too.
+                watch.after_quiet_spell(event.time -
+                                        std::max(last_input, computer.last_input().value_or(0)));
                 break;
         }
         if (!watch.ok()) break;
@@ -53,12 +69,18 @@ PlayResult play(const std::vector<Event>& events, const Tampering& tampering,
     result.figures.simulated_ms = program.runtime.now();
     result.figures.checks = watch.checks();
     if (!watch.ok()) result.fault = watch.faults().front();
-    if (bookkeeping == Bookkeeping::Full) result.state_hash = state_hash(program);
+    if (bookkeeping == Bookkeeping::Full) result.state_hash = state_hash(program, computer);
     return result;
 }
 
 std::vector<Event> session_events(const RunOptions& options, std::uint64_t session) {
     return generate_session(mix_seed(options.seed, session), options.pace, options.session_ms);
+}
+
+ComputerSide session_computer(const RunOptions& options, std::uint64_t session) {
+    // Its own stream, apart from the generator's, and a whole number a script can write.
+    std::uint64_t seed = mix_seed(~options.seed, session) >> 1;
+    return ComputerSide{options.computer, std::int64_t(seed)};
 }
 
 RunReport run(const RunOptions& options, const Tampering& tampering) {
@@ -68,7 +90,8 @@ RunReport run(const RunOptions& options, const Tampering& tampering) {
     while (report.figures.simulated_ms < wanted) {
         std::uint64_t session = report.sessions++;
         std::vector<Event> events = session_events(options, session);
-        PlayResult result = play(events, tampering);
+        ComputerSide side = session_computer(options, session);
+        PlayResult result = play(events, tampering, Bookkeeping::Full, side);
         report.figures += result.figures;
         report.reach += result.reach;
         hash.add(result.state_hash);
@@ -76,10 +99,11 @@ RunReport run(const RunOptions& options, const Tampering& tampering) {
             std::ostringstream message;
             message << "seed " << options.seed << (options.pace == Pace::Burst ? " (burst)" : "")
                     << ", session " << session << ", " << result.fault->message();
-            report.faults.push_back({session, *result.fault, events, message.str()});
+            report.faults.push_back({session, *result.fault, events, side, message.str()});
             break;  // what follows a broken rule tells nothing new
         }
         report.last_session = std::move(events);
+        report.last_computer = side;
     }
     report.state_hash = hash.value();
     return report;
@@ -103,23 +127,33 @@ void write_scenario(std::ostream& out, const std::vector<Event>& events,
 
     // The play again, to know which screen each quiet spell ends on and how it all ends.
     screens::Program program;
+    computer::Computer computer(program);
+    const ComputerSide& side = options.computer;
+    side.apply(computer);
+    if (side.plays_any()) {
+        out << "0 set ComputerSeed " << side.seed << '\n';
+        for (int p : {0, 1})
+            if (side.levels[std::size_t(p)] != computer::Level::Person)
+                out << "0 set Computer" << p + 1 << ' ' << int(side.levels[std::size_t(p)]) << '\n';
+    }
     runtime::Ms end = 0;
     for (const Event& event : events) {
         if (options.until && event.time > *options.until) break;
-        program.run_until(event.time);
-        deliver(program, event);
+        computer.run_until(event.time);
+        deliver(program, computer, event);
         write_script_line(out, event);
-        if (event.kind == EventKind::Settle && program.shown_screen() == &program.battle) {
+        if (event.kind == EventKind::Settle && program.shown_screen() == &program.battle &&
+            !side.plays_any()) {
             write_expect(out, event.time, "P1Stand", "-1");
             write_expect(out, event.time, "P2Stand", "-1");
         }
         end = event.time;
     }
     if (options.until) end = *options.until;
-    program.run_until(end);
+    computer.run_until(end);
     if (!options.expect_final_state) return;
     out << "# The state the play ends in, name by name.\n";
-    for (const auto& [name, value] : scenario::Names(program).dump())
+    for (const auto& [name, value] : scenario::Names(program, computer).dump())
         write_expect(out, end, name, value);
 }
 

@@ -3,6 +3,7 @@
 // played as a scenario script that brawlbo2-scenario replays identically.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -28,6 +29,19 @@ struct Figures {
     Figures& operator+=(const Figures& other);
 };
 
+// The computer's part in a play: the level it plays each fighter at from time 0 (a person:
+// the generated keys play that fighter) and the seed of its choices.
+struct ComputerSide {
+    std::array<computer::Level, 2> levels{computer::Level::Person, computer::Level::Person};
+    std::int64_t seed = computer::Computer::kFirstSeed;
+
+    bool plays_any() const {
+        return levels[0] != computer::Level::Person || levels[1] != computer::Level::Person;
+    }
+    // Sets a fresh program's computer up for this play.
+    void apply(computer::Computer& computer) const;
+};
+
 struct PlayResult {
     Figures figures;
     Reach reach;
@@ -48,21 +62,26 @@ enum class Bookkeeping : std::uint8_t { Full, VerdictOnly };
 
 // Plays the events (in time order) on a fresh program, stepping the clock one millisecond
 // at a time and checking every rule after each millisecond, each input and each quiet spell.
+// The computer plays the fighters `side` gives it, its input coming after the ticks of its
+// millisecond and before that millisecond's events.
 PlayResult play(const std::vector<Event>& events, const Tampering& tampering = {},
-                Bookkeeping bookkeeping = Bookkeeping::Full);
+                Bookkeeping bookkeeping = Bookkeeping::Full, const ComputerSide& side = {});
 
 struct RunOptions {
     std::uint64_t seed = 1;
     double hours = 1.0;  // simulated
     Pace pace = Pace::Human;
     runtime::Ms session_ms = 10 * 60'000;
+    // The fighters the computer plays in every session (each session seeds it afresh).
+    std::array<computer::Level, 2> computer{computer::Level::Person, computer::Level::Person};
 };
 
 struct SessionFault {
     std::uint64_t session = 0;
     Fault fault;
     std::vector<Event> events;  // the whole session's play
-    std::string message;        // names the seed, the session, the time and the rule
+    ComputerSide computer;
+    std::string message;  // names the seed, the session, the time and the rule
 };
 
 struct RunReport {
@@ -72,22 +91,27 @@ struct RunReport {
     std::vector<SessionFault> faults;
     std::uint64_t state_hash = 0;  // of every session's final state, in order
     std::vector<Event> last_session;
+    ComputerSide last_computer;
 };
 
 // The play of session `session` of a seed: the same everywhere, every time.
 std::vector<Event> session_events(const RunOptions& options, std::uint64_t session);
+// The computer's part in that session.
+ComputerSide session_computer(const RunOptions& options, std::uint64_t session);
 
 // Sessions of random play until `hours` are simulated, or up to the first broken rule.
 RunReport run(const RunOptions& options, const Tampering& tampering = {});
 
 // Writes events as a scenario script, up to and including `until` (all when nullopt).
-// After each quiet spell on the battle screen it expects both fighters to stand; after the
-// last event, with `expect_final_state`, it expects every name's value as the play left it,
-// so the script passes only if the game replays it exactly.
+// After each quiet spell on the battle screen it expects both fighters to stand (unless the
+// computer plays); after the last event, with `expect_final_state`, it expects every name's
+// value as the play left it, so the script passes only if the game replays it exactly. With a
+// computer side the script starts by setting its seed and levels at time 0.
 struct ScriptOptions {
     std::string heading;  // comment lines at the top
     std::optional<runtime::Ms> until;
     bool expect_final_state = true;
+    ComputerSide computer;
 };
 void write_scenario(std::ostream& out, const std::vector<Event>& events,
                     const ScriptOptions& options);

@@ -4,9 +4,9 @@
 
 namespace reliability {
 
-std::uint64_t state_hash(screens::Program& program) {
+std::uint64_t state_hash(screens::Program& program, computer::Computer& computer) {
     Fnv1a hash;
-    for (const auto& [name, value] : scenario::Names(program).dump()) {
+    for (const auto& [name, value] : scenario::Names(program, computer).dump()) {
         hash.add(name);
         hash.add(" ");
         hash.add(value);

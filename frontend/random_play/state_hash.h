@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/computer/computer.h"
 #include "screens/program.h"
 
 namespace reliability {
@@ -29,8 +30,9 @@ private:
     std::uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 
-// The hash of the lines `dump` prints ("NAME VALUE\n" each).
-std::uint64_t state_hash(screens::Program& program);
+// The hash of the lines `dump` prints ("NAME VALUE\n" each), who plays each fighter
+// included.
+std::uint64_t state_hash(screens::Program& program, computer::Computer& computer);
 
 // Sixteen hexadecimal digits.
 std::string hex(std::uint64_t value);

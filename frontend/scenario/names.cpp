@@ -126,6 +126,7 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
                 return std::nullopt;
             }};
     }
+    if (auto computer = find_computer(name)) return computer;
     if (runtime::Variable* v = find_variable(name)) {
         bool character = name == "P1Character" || name == "P2Character";
         long lowest = character ? 0 : std::numeric_limits<std::int16_t>::min();
@@ -140,6 +141,29 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
         return std::nullopt;
     }
     return find_property(name.substr(0, dot), name.substr(dot + 1), error);
+}
+
+// Computer1 and Computer2 (who plays each fighter: 0 a person, 1 to 3 the computer at easy,
+// normal or hard) and ComputerSeed (the seed of the computer's random choices).
+std::optional<Names::Accessor> Names::find_computer(std::string_view name) const {
+    computer::Computer& c = computer_;
+    for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
+        if (name != (p == fighters::PlayerNo::One ? "Computer1" : "Computer2")) continue;
+        return Accessor{ValueForm::Field, [&c, p] { return std::to_string(int(c.level(p))); },
+                        integer_setter(std::string(name), 0, computer::kHighestLevel,
+                                       [&c, p](int v) { c.set_level(p, computer::Level(v)); })};
+    }
+    if (name != "ComputerSeed") return std::nullopt;
+    return Accessor{
+        ValueForm::Field, [&c] { return std::to_string(c.seed()); },
+        [&c](std::string_view text) -> std::optional<std::string> {
+            std::int64_t seed = 0;
+            auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (text.empty() || err != std::errc() || end != text.data() + text.size())
+                return "ComputerSeed takes a whole number, not '" + std::string(text) + "'";
+            c.set_seed(seed);
+            return std::nullopt;
+        }};
 }
 
 std::optional<Names::Accessor> Names::find_property(std::string_view object,
@@ -241,6 +265,7 @@ std::vector<std::pair<std::string, std::string>> Names::dump() const {
     add("Screen");
     add("Focus");
     for (auto& [name, v] : variables()) add(name);
+    for (const char* name : {"Computer1", "Computer2", "ComputerSeed"}) add(name);
     for (runtime::Screen* screen : {static_cast<runtime::Screen*>(&program_.battle),
                                     static_cast<runtime::Screen*>(&program_.select)}) {
         for (auto& e : screen->elements()) {

@@ -1,5 +1,6 @@
 // The names a scenario script reads and writes: the program's variables, element properties,
-// timers, the shown screen and the focus, each with its value as text.
+// timers, the shown screen and the focus, and who plays each fighter, each with its value as
+// text.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/computer/computer.h"
 #include "screens/program.h"
 
 namespace scenario {
@@ -19,7 +21,8 @@ enum class ValueForm { Field, RestOfLine };
 
 class Names {
 public:
-    explicit Names(screens::Program& program) : program_(program) {}
+    Names(screens::Program& program, computer::Computer& computer)
+        : program_(program), computer_(computer) {}
 
     struct Accessor {
         ValueForm form = ValueForm::Field;
@@ -41,8 +44,10 @@ private:
     runtime::Timer* find_timer(std::string_view name) const;
     runtime::Variable* find_variable(std::string_view name) const;
     std::vector<std::pair<std::string, runtime::Variable*>> variables() const;
+    std::optional<Accessor> find_computer(std::string_view name) const;
 
     screens::Program& program_;
+    computer::Computer& computer_;
 };
 
 }  // namespace scenario

@@ -59,9 +59,14 @@ std::string_view strip_comment(std::string_view line, Fields& fields) {
 
 class Interpreter {
 public:
-    Interpreter(screens::Program& program, const std::string& file, std::ostream& out,
-                const ShotWriter& shot)
-        : program_(program), names_(program), file_(file), out_(out), shot_(shot) {}
+    Interpreter(screens::Program& program, computer::Computer& computer, const std::string& file,
+                std::ostream& out, const ShotWriter& shot)
+        : program_(program),
+          computer_(computer),
+          names_(program, computer),
+          file_(file),
+          out_(out),
+          shot_(shot) {}
 
     // Returns false when the line is malformed (the file stops).
     bool run_line(std::string_view raw, int number) {
@@ -83,7 +88,8 @@ public:
         if (time < program_.runtime.now())
             return malformed("time " + std::to_string(time) + " comes before the previous line's " +
                              std::to_string(program_.runtime.now()));
-        program_.run_until(time);
+        // The ticks up to the line's time, with the computer players' input at its moments.
+        computer_.run_until(time);
 
         std::string_view verb = f.words[1];
         auto arg_count = f.words.size() - 2;
@@ -91,6 +97,8 @@ public:
             if (arg_count != 1) return malformed("key takes one key name or code");
             auto key = runtime::parse_key(f.words[2]);
             if (!key) return malformed("unknown key " + quoted(f.words[2]));
+            // A person's key for a fighter the computer plays does nothing.
+            if (computer_.locks_out(key->code)) return true;
             if (runtime::Screen* s = program_.shown_screen()) s->press_key(*key);
             return true;
         }
@@ -117,7 +125,8 @@ public:
         if (verb == "shot") {
             if (arg_count != 1) return malformed("shot takes one file path");
             if (!shot_) return malformed("this runner cannot draw pictures");
-            if (auto error = shot_(program_, std::string(f.words[2]))) return malformed(*error);
+            if (auto error = shot_(program_, computer_, std::string(f.words[2])))
+                return malformed(*error);
             return true;
         }
         return malformed("unknown verb " + quoted(verb));
@@ -175,6 +184,7 @@ private:
     }
 
     screens::Program& program_;
+    computer::Computer& computer_;
     Names names_;
     const std::string& file_;
     std::ostream& out_;
@@ -185,9 +195,9 @@ private:
 
 }  // namespace
 
-Outcome run_script_on(screens::Program& program, std::istream& script, const std::string& file_name,
-                      std::ostream& out, const ShotWriter& shot) {
-    Interpreter interpreter(program, file_name, out, shot);
+Outcome run_script_on(screens::Program& program, computer::Computer& computer, std::istream& script,
+                      const std::string& file_name, std::ostream& out, const ShotWriter& shot) {
+    Interpreter interpreter(program, computer, file_name, out, shot);
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {
@@ -199,7 +209,8 @@ Outcome run_script_on(screens::Program& program, std::istream& script, const std
 Outcome run_script(std::istream& script, const std::string& file_name, std::ostream& out,
                    const ShotWriter& shot) {
     screens::Program program;
-    return run_script_on(program, script, file_name, out, shot);
+    computer::Computer computer(program);
+    return run_script_on(program, computer, script, file_name, out, shot);
 }
 
 }  // namespace scenario

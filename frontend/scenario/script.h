@@ -7,13 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "frontend/computer/computer.h"
 #include "screens/program.h"
 
 namespace scenario {
 
 // Writes a PNG of the shown screen; returns an error in plain English, or nothing.
-using ShotWriter =
-    std::function<std::optional<std::string>(screens::Program&, const std::string& path)>;
+// The computer players are passed too: the window shows which fighters they play.
+using ShotWriter = std::function<std::optional<std::string>(
+    screens::Program&, const computer::Computer&, const std::string& path)>;
 
 struct Outcome {
     int passed = 0;
@@ -26,8 +28,9 @@ struct Outcome {
 Outcome run_script(std::istream& script, const std::string& file_name, std::ostream& out,
                    const ShotWriter& shot = {});
 
-// Runs one script on the given program (which must be fresh, at time 0).
-Outcome run_script_on(screens::Program& program, std::istream& script, const std::string& file_name,
-                      std::ostream& out, const ShotWriter& shot = {});
+// Runs one script on the given program (which must be fresh, at time 0) and its computer
+// players (fresh too: nobody played by the computer, the first seed).
+Outcome run_script_on(screens::Program& program, computer::Computer& computer, std::istream& script,
+                      const std::string& file_name, std::ostream& out, const ShotWriter& shot = {});
 
 }  // namespace scenario

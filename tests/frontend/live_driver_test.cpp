@@ -52,6 +52,12 @@ protected:
         driver.wake();
     }
 
+    // A key of the front end's own (F1, F2) as the desktop delivers it: to the active window.
+    void front_end_key(QWidget& window, Qt::Key key) {
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, key);
+    }
+
     void send_key(QWidget& to, QEvent::Type type, Qt::Key key, const char* text,
                   bool keyboard_repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent event(type, key, modifiers, QString::fromLatin1(text), keyboard_repeat);
@@ -209,6 +215,73 @@ TEST_F(LiveGame, AnIdleFightWakesOnlyAFewTimesASecond) {
     EXPECT_GE(frame_changes, 20) << "the fighters stopped swaying";
     // Sleeping loses no tick: the three 1 ms timers alone tick 30000 times in 10 s.
     EXPECT_GE(program.runtime.scheduler().ticks_run() - ticks_before, 30000u);
+}
+
+// F1 and F2 are the front end's: the game never sees them, and each steps the computer for
+// its player through easy, normal and hard and back to a person, with the tag to show it.
+TEST_F(LiveGame, F1AndF2StepTheComputerThroughItsLevels) {
+    using computer::Level;
+    using fighters::PlayerNo;
+    run_to(50);
+    const std::pair<Level, const char*> steps[] = {{Level::Easy, "Computer: easy"},
+                                                   {Level::Normal, "Computer: normal"},
+                                                   {Level::Hard, "Computer: hard"},
+                                                   {Level::Person, ""}};
+    for (const auto& [level, tag] : steps) {
+        front_end_key(battle_window(), Qt::Key_F2);
+        EXPECT_EQ(driver.computer().level(PlayerNo::Two), level);
+        EXPECT_EQ(driver.computer_labels().text(PlayerNo::Two), tag);
+    }
+    EXPECT_EQ(driver.computer().level(PlayerNo::One), Level::Person);
+    front_end_key(battle_window(), Qt::Key_F1);
+    EXPECT_EQ(driver.computer().level(PlayerNo::One), Level::Easy);
+    EXPECT_EQ(program.battle.KeyDownText.text(), "");  // the game saw no key
+    // On the select screen too.
+    QTest::mouseClick(&button(program.battle.Command1), Qt::LeftButton);
+    front_end_key(driver.window_of(program.select), Qt::Key_F1);
+    EXPECT_EQ(driver.computer().level(PlayerNo::One), Level::Normal);
+}
+
+TEST_F(LiveGame, APersonsKeysForTheComputersFighterDoNothing) {
+    run_to(100);
+    press(Qt::Key_A, "a");  // player 2 starts walking, the key held
+    run_to(200);
+    front_end_key(battle_window(), Qt::Key_F2);  // the computer takes player 2 over
+    press(Qt::Key_T, "t");
+    EXPECT_FALSE(timer_on("P2Punch"));
+    press(Qt::Key_I, "i");  // player 1 is still the person's
+    EXPECT_TRUE(timer_on("P1Punch"));
+    press(Qt::Key_B, "b");  // and a key that is no game key types
+    // The held A typed once, before; it repeats no more (its first repeat would have come at
+    // 600), and T typed nothing. The computer, easy, needs 450 ms before its first key.
+    EXPECT_EQ(program.battle.KeyDownText.text(), "aib");
+    run_to(640);
+    EXPECT_EQ(program.battle.KeyDownText.text(), "aib");
+    EXPECT_EQ(key_box().text().toStdString(), "aib");
+}
+
+// The driver wakes for the computer's moves, which land at their moments on the game's clock
+// and show in the key box as a person's keys do.
+TEST_F(LiveGame, WakesForTheComputersMoves) {
+    run_to(1000);
+    driver.computer().set_seed(3);
+    front_end_key(battle_window(), Qt::Key_F2);
+    ASSERT_TRUE(driver.planned_wake().has_value());
+    ASSERT_TRUE(driver.computer().next_due().has_value());
+    EXPECT_LE(*driver.planned_wake(), std::max<runtime::Ms>(*driver.computer().next_due(), 1017));
+    run_to(6000);
+    std::string typed = program.battle.KeyDownText.text();
+    EXPECT_FALSE(typed.empty()) << "the computer pressed nothing";
+    EXPECT_EQ(key_box().text().toStdString(), typed);
+    EXPECT_NE(program.battle.Player2.left(), fighters::kPlayer2StartLeft);
+    // Played again by a program on its own, the same seed presses the same keys.
+    screens::Program alone;
+    computer::Computer computer(alone);
+    alone.run_until(1000);
+    computer.set_seed(3);
+    computer.set_level(fighters::PlayerNo::Two, computer::Level::Easy);
+    computer.run_until(6000);
+    EXPECT_EQ(alone.battle.KeyDownText.text(), typed);
 }
 
 class ClosingEitherWindow : public LiveGame, public testing::WithParamInterface<bool> {};

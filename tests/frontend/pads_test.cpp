@@ -447,12 +447,12 @@ TEST_F(PadGame, TheHighlightShowsOnlyWhileItsPadIsConnected) {
     EXPECT_NE(colour_at(girl_edge), red);
 }
 
-// A computer player, say, may turn away a player's inputs: then neither the person's pad nor
-// the person's keys reach the game for that player.
-TEST_F(PadGame, InputsTurnedAwayDoNothingFromPadsAndKeys) {
+// While the computer plays a fighter, neither the person's pad nor the person's keys reach
+// the game for that player.
+TEST_F(PadGame, APlayerTheComputerPlaysTakesNothingFromPadsOrKeys) {
     run_to(100);
     int one = plug(), two = plug();
-    driver.admits = [](const pads::PlayerInput& in) { return in.player != PlayerNo::Two; };
+    driver.computer().set_level(PlayerNo::Two, computer::Level::Hard);
     push(two, SDL_CONTROLLER_BUTTON_X);
     QTest::keyClick(&key_box(), Qt::Key_G, Qt::NoModifier);
     EXPECT_FALSE(timer_on("P2Punch") || timer_on("P2Kick"));

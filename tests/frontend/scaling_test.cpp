@@ -185,12 +185,14 @@ TEST(ScaledDrawing, TwiceTheWindowSizeDrawsAsTwiceThePixelDensity) {
 
     // In windows twice the normal size.
     screens::Program program;
+    computer::Computer computer(program);
     frontend::PictureCache pictures;
     std::istringstream script(moments_script(large));
     std::ostringstream out;
     auto outcome = scenario::run_script_on(
-        program, script, "moments", out,
-        [&pictures](screens::Program& p, const std::string& path) -> std::optional<std::string> {
+        program, computer, script, "moments", out,
+        [&pictures](screens::Program& p, const computer::Computer&,
+                    const std::string& path) -> std::optional<std::string> {
             QSize normal = p.shown_screen() == &p.battle ? kBattle : kSelect;
             draw_in_window(p, pictures, normal * 2).save(QString::fromStdString(path));
             return std::nullopt;

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "frontend/qt/computer_labels.h"
+#include "frontend/qt/pixels.h"
 #include "frontend/qt/shot_studio.h"
 #include "screens/program.h"
 
@@ -17,10 +19,11 @@ struct Sample {
 
 TEST(Shot, TheBattleScreenAtTimeZero) {
     screens::Program program;
+    computer::Computer nobody(program);
     frontend::ShotStudio studio;
     QTemporaryDir dir;
     QString path = dir.filePath("battle.png");
-    auto error = studio.shoot(program, path.toStdString());
+    auto error = studio.shoot(program, nobody, path.toStdString());
     ASSERT_FALSE(error.has_value()) << *error;
 
     QImage shot(path);
@@ -40,10 +43,63 @@ TEST(Shot, TheBattleScreenAtTimeZero) {
 
 TEST(Shot, AnUnwritablePathIsReported) {
     screens::Program program;
+    computer::Computer nobody(program);
     frontend::ShotStudio studio;
-    auto error = studio.shoot(program, "/nonexistent-folder/battle.png");
+    auto error = studio.shoot(program, nobody, "/nonexistent-folder/battle.png");
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("/nonexistent-folder/battle.png"), std::string::npos) << *error;
 }
+
+// The tags that say which fighters the computer plays lie on bare background, under the bars
+// of the battle screen and the rows of portraits of the select screen: a shot with them
+// differs from one without only inside the tags, where there was nothing.
+class ComputerTags : public testing::TestWithParam<bool> {};
+
+TEST_P(ComputerTags, MoveAndCoverNothing) {
+    bool select = GetParam();
+    frontend::ShotStudio studio;
+    QTemporaryDir dir;
+    auto shoot = [&](computer::Level one, computer::Level two, const char* file) {
+        screens::Program program;
+        computer::Computer computer(program);
+        if (select) program.battle.click(program.battle.Command1);
+        computer.set_level(fighters::PlayerNo::One, one);
+        computer.set_level(fighters::PlayerNo::Two, two);
+        QString path = dir.filePath(file);
+        auto error = studio.shoot(program, computer, path.toStdString());
+        EXPECT_FALSE(error.has_value()) << *error;
+        return QImage(path);
+    };
+    QImage plain = shoot(computer::Level::Person, computer::Level::Person, "plain.png");
+    QImage tagged = shoot(computer::Level::Easy, computer::Level::Hard, "tagged.png");
+    ASSERT_EQ(plain.size(), tagged.size());
+
+    screens::Program program;
+    computer::Computer computer(program);
+    frontend::ComputerLabels labels(computer, program);
+    const runtime::Screen& screen =
+        select ? static_cast<const runtime::Screen&>(program.select) : program.battle;
+    QRect one = frontend::pixel_rect(*labels.area(screen, fighters::PlayerNo::One));
+    QRect two = frontend::pixel_rect(*labels.area(screen, fighters::PlayerNo::Two));
+    QColor bare = plain.pixelColor(one.center());
+    int in_tags = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            if (one.contains(x, y) || two.contains(x, y)) {
+                EXPECT_EQ(plain.pixelColor(x, y), bare) << "under a tag at " << x << "," << y;
+                in_tags += plain.pixel(x, y) != tagged.pixel(x, y);
+            } else if (plain.pixel(x, y) != tagged.pixel(x, y)) {
+                ADD_FAILURE() << "the shot changed outside the tags at " << x << "," << y;
+                return;
+            }
+        }
+    }
+    EXPECT_GT(in_tags, 200) << "no tags were drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(BattleAndSelect, ComputerTags, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Select" : "Battle";
+                         });
 
 }  // namespace

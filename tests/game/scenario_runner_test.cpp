@@ -55,6 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"5 set P1Stand yes", "takes a whole number"},
                     MalformedCase{"5 set P1Stand 40000", "takes -32768 to 32767"},
                     MalformedCase{"5 set P1Character 5", "takes 0 to 4"},
+                    MalformedCase{"5 set Computer2 4", "Computer2 takes 0 to 3"},
+                    MalformedCase{"5 set Computer1 -1", "Computer1 takes 0 to 3"},
+                    MalformedCase{"5 set ComputerSeed 1.5", "ComputerSeed takes a whole number"},
+                    MalformedCase{"5 set ComputerSeed 99999999999999999999",
+                                  "ComputerSeed takes a whole number"},
                     MalformedCase{"5 set P1Kick.Enabled 1", "takes true or false"},
                     MalformedCase{"5 set Player1.Picture ManImages(30)",
                                   "takes SHEET(INDEX) or none"},
@@ -140,6 +145,7 @@ TEST(ScenarioRunner, DumpPrintsEveryNameOnce) {
     EXPECT_NE(r.output.find("Player1.Picture ManImages(0)\n"), std::string::npos);
     EXPECT_NE(r.output.find("ReadyCheckTimer.Interval 100\n"), std::string::npos);
     EXPECT_NE(r.output.find("Player1Text.Caption Player 1:\n"), std::string::npos);
+    EXPECT_NE(r.output.find("Computer1 0\nComputer2 0\nComputerSeed 1\n"), std::string::npos);
     EXPECT_EQ(r.output.find("Player1.Picture", r.output.find("Player1.Picture") + 1),
               std::string::npos);
 }

@@ -24,13 +24,14 @@ struct Layer {
 
 // Bottom to top. A file may include from its own layer and the layers below it.
 // clang-format off
-constexpr std::array<Layer, 10> kLayers = {{
+constexpr std::array<Layer, 11> kLayers = {{
     {"runtime/", true, true},                // the forms runtime: screens, elements, timers
     {"fighters/", true, true},               // roster, frame table, battle screen, timer list
     {"movement/", true, true},               // keys, idle, walking, facing, standing, blocking
     {"combat/", true, true},                 // blows, hurts, falls, health bars
     {"screens/", true, true},                // select screen, start-up, Back and Done, wiring
     {"assets/", false, true},                // the art, drawn with Qt's painter
+    {"frontend/computer/", true, true},      // computer players: what they see, each level
     {"frontend/scenario/", true, true},      // scenario scripts
     {"frontend/random_play/", true, true},   // random play with every rule watched
     {"frontend/pads/", true, false},         // pads through SDL's game controllers

@@ -239,16 +239,49 @@ TEST(TieOrder, WithTheListOrderAloneRandomPlayLeavesAFighterStuck) {
     // Written down, the play is a plain scenario; on the game as it is, whose checks read
     // fresh standing flags, every fighter stands after every quiet spell of it.
     std::ostringstream script;
-    reliability::write_scenario(
-        script, found.events,
-        {.heading = found.message, .until = found.fault.time, .expect_final_state = false});
+    reliability::write_scenario(script, found.events,
+                                {.heading = found.message,
+                                 .until = found.fault.time,
+                                 .expect_final_state = false,
+                                 .computer = {}});
     std::istringstream in(script.str());
     std::ostringstream report_of_replay;
     screens::Program program;
-    scenario::Outcome outcome = scenario::run_script_on(program, in, "stuck.scn", report_of_replay);
+    computer::Computer computer(program);
+    scenario::Outcome outcome =
+        scenario::run_script_on(program, computer, in, "stuck.scn", report_of_replay);
     EXPECT_FALSE(outcome.malformed) << report_of_replay.str();
     EXPECT_EQ(outcome.failed, 0) << report_of_replay.str();
     EXPECT_GE(outcome.passed, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// With the computer playing player 2, a key box that no longer takes player 2's keys leaves its
+// fighter standing idle, which the watch reports; the computer's own fight is no fault, though
+// nobody else touches a key for 20 s (the computer's keys are input: it never goes quiet).
+TEST(Watch, CatchesAComputersFighterLeftStandingIdle) {
+    Change deaf_to_player_2 = [](screens::Program& p) {
+        p.battle.KeyDownText.on_key_down =
+            [&p, inner = p.battle.KeyDownText.on_key_down](const runtime::KeyEvent& k) {
+                auto binding = movement::game_key(k.code);
+                if (!binding || binding->player != fighters::PlayerNo::Two) inner(k);
+            };
+    };
+    reliability::ComputerSide side{.levels = {computer::Level::Person, computer::Level::Hard},
+                                   .seed = 3};
+    reliability::PlayResult deaf = reliability::play(
+        {settle(20'000)}, Tampering{.before_watch = {}, .after_watch = deaf_to_player_2},
+        reliability::Bookkeeping::Full, side);
+    ASSERT_TRUE(deaf.fault.has_value()) << "nothing caught";
+    EXPECT_EQ(reliability::rule_text(deaf.fault->rule), reliability::rule_text(Rule::ComputerActs))
+        << deaf.fault->message();
+
+    reliability::PlayResult heard =
+        reliability::play({settle(20'000)}, {}, reliability::Bookkeeping::Full, side);
+    EXPECT_FALSE(heard.fault.has_value()) << heard.fault->message();
 }
 
 }  // namespace

@@ -51,6 +51,25 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShortRandomPlay,
                                     (info.param.pace == Pace::Burst ? "Burst" : "Human");
                          });
 
+// The computer playing one fighter, or both while a person pokes at the windows: no rule
+// breaks, the computer's fighters never stand idle for long, and the person's keys for them
+// do nothing.
+TEST(ShortRandomPlay, WithTheComputerBreaksNoRule) {
+    using computer::Level;
+    const std::array<std::array<Level, 2>, 3> sides = {
+        {{Level::Person, Level::Hard}, {Level::Easy, Level::Person}, {Level::Normal, Level::Hard}}};
+    for (const auto& levels : sides) {
+        RunOptions options{.seed = 5,
+                           .hours = 0.1,
+                           .pace = Pace::Human,
+                           .session_ms = 3 * kMinute,
+                           .computer = levels};
+        reliability::RunReport report = reliability::run(options);
+        for (const auto& fault : report.faults) ADD_FAILURE() << fault.message;
+        EXPECT_GE(report.figures.simulated_ms, 6 * kMinute);
+    }
+}
+
 TEST(SameSeed, PlaysTheSameGameAndEndsInTheSameState) {
     RunOptions options{.seed = 77, .hours = 0.05, .pace = Pace::Burst, .session_ms = kMinute};
     reliability::RunReport first = reliability::run(options);

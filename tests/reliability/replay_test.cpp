@@ -15,6 +15,7 @@ namespace {
 using reliability::Event;
 using reliability::EventKind;
 using reliability::Pace;
+using reliability::RunOptions;
 
 struct Replayed {
     scenario::Outcome outcome;
@@ -24,19 +25,23 @@ struct Replayed {
 
 Replayed replay(const std::string& script) {
     screens::Program program;
+    computer::Computer computer(program);
     std::istringstream in(script);
     std::ostringstream report;
     Replayed r;
-    r.outcome = scenario::run_script_on(program, in, "replayed.scn", report);
-    r.state_hash = reliability::state_hash(program);
+    r.outcome = scenario::run_script_on(program, computer, in, "replayed.scn", report);
+    r.state_hash = reliability::state_hash(program, computer);
     r.report = report.str();
     return r;
 }
 
 std::string script_of(const std::vector<Event>& events) {
     std::ostringstream out;
-    reliability::write_scenario(
-        out, events, {.heading = "replay test", .until = std::nullopt, .expect_final_state = true});
+    reliability::write_scenario(out, events,
+                                {.heading = "replay test",
+                                 .until = std::nullopt,
+                                 .expect_final_state = true,
+                                 .computer = {}});
     return out.str();
 }
 
@@ -53,8 +58,39 @@ TEST_P(WrittenSession, ReplaysInTheScenarioRunnerToTheSameState) {
     EXPECT_FALSE(replayed.outcome.malformed) << replayed.report;
     EXPECT_EQ(replayed.outcome.failed, 0) << replayed.report;
     screens::Program fresh;
+    computer::Computer nobody(fresh);
     EXPECT_GE(replayed.outcome.passed,
-              int(scenario::Names(fresh).dump().size()));  // every name at the end
+              int(scenario::Names(fresh, nobody).dump().size()));  // every name at the end
+    EXPECT_EQ(replayed.state_hash, played.state_hash);
+}
+
+// With the computer in the play the script sets its seed and levels first, and the computer
+// plays the same fight again in the scenario runner.
+TEST(WrittenSessionWithTheComputer, ReplaysInTheScenarioRunnerToTheSameState) {
+    RunOptions options{.seed = 22,
+                       .hours = 1,
+                       .pace = Pace::Human,
+                       .session_ms = 2 * 60'000,
+                       .computer = {computer::Level::Normal, computer::Level::Hard}};
+    auto events = reliability::session_events(options, 0);
+    reliability::ComputerSide side = reliability::session_computer(options, 0);
+    reliability::PlayResult played =
+        reliability::play(events, {}, reliability::Bookkeeping::Full, side);
+    ASSERT_FALSE(played.fault) << played.fault->message();
+
+    std::ostringstream out;
+    reliability::write_scenario(out, events,
+                                {.heading = "replay test",
+                                 .until = std::nullopt,
+                                 .expect_final_state = true,
+                                 .computer = side});
+    EXPECT_EQ(out.str().find("0 set ComputerSeed " + std::to_string(side.seed) +
+                             "\n0 set Computer1 2\n0 set Computer2 3\n"),
+              out.str().find('\n') + 1)
+        << "the script starts with the computer's seed and levels";
+    Replayed replayed = replay(out.str());
+    EXPECT_FALSE(replayed.outcome.malformed) << replayed.report;
+    EXPECT_EQ(replayed.outcome.failed, 0) << replayed.report;
     EXPECT_EQ(replayed.state_hash, played.state_hash);
 }
 
@@ -68,9 +104,11 @@ TEST(ScenarioWriter, StartsWithItsHeadingAndSaysKeyAndClickAsTheScriptsDo) {
                                  {40, EventKind::Click, "Command3"},
                                  {5040, EventKind::Settle, {}}};
     std::ostringstream out;
-    reliability::write_scenario(
-        out, events,
-        {.heading = "two lines\nof heading", .until = std::nullopt, .expect_final_state = false});
+    reliability::write_scenario(out, events,
+                                {.heading = "two lines\nof heading",
+                                 .until = std::nullopt,
+                                 .expect_final_state = false,
+                                 .computer = {}});
     EXPECT_EQ(out.str(),
               "# two lines\n# of heading\n"
               "0 key Shift+T\n40 click Command3\n# 5040: no input for 5 s\n"

@@ -3,6 +3,10 @@
 // can be written out as a scenario script that brawlbo2-scenario replays identically.
 //
 //   brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] [--write-scenario FILE]
+//                        [--computer1 LEVEL] [--computer2 LEVEL]
+//
+// With --computer1 or --computer2 (1 easy, 2 normal, 3 hard) the computer plays that fighter
+// in every session, seeded afresh each session, and the generated keys for it do nothing.
 //   brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]
 #include <algorithm>
 #include <charconv>
@@ -31,6 +35,7 @@ struct Arguments {
 constexpr const char* kUsage =
     "usage: brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] "
     "[--write-scenario FILE]\n"
+    "                            [--computer1 LEVEL] [--computer2 LEVEL]  (LEVEL 0 to 3)\n"
     "       brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]\n";
 
 template <typename Number>
@@ -57,6 +62,12 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
             double minutes = 0;
             if (!parse_number(value, minutes) || minutes <= 0) return std::nullopt;
             args.run.session_ms = runtime::Ms(minutes * 60'000);
+        } else if (flag == "--computer1" || flag == "--computer2") {
+            int number = 0;
+            if (!parse_number(value, number)) return std::nullopt;
+            auto level = computer::level_from_number(number);
+            if (!level) return std::nullopt;
+            args.run.computer[flag == "--computer1" ? 0 : 1] = *level;
         } else if (flag == "--write-scenario") {
             args.scenario_file = std::string(value);
         } else if (flag == "--from-fuzz-input") {
@@ -119,7 +130,8 @@ int replay_fuzz_input(const Arguments& args) {
     if (args.scenario_file) {
         ScriptOptions options{.heading = "Played from the fuzz input " + *args.fuzz_input,
                               .until = std::nullopt,
-                              .expect_final_state = !result.fault};
+                              .expect_final_state = !result.fault,
+                              .computer = {}};
         if (result.fault) {
             options.until = result.fault->time;
             options.heading += "\nIt broke a rule " + result.fault->message();
@@ -143,6 +155,11 @@ int main(int argc, char** argv) {
     std::printf("brawlbo2-random-play: seed %llu, %s pace, sessions of %.1f simulated minutes\n",
                 (unsigned long long)options.seed, options.pace == Pace::Burst ? "burst" : "human",
                 double(options.session_ms) / 60'000.0);
+    for (int p : {0, 1})
+        if (options.computer[std::size_t(p)] != computer::Level::Person)
+            std::printf(
+                "computer          plays player %d at %s\n", p + 1,
+                std::string(computer::level_name(options.computer[std::size_t(p)])).c_str());
     auto started = std::chrono::steady_clock::now();
     RunReport report = run(options);
     print_figures(report.figures, wall_ms_since(started));
@@ -156,11 +173,17 @@ int main(int argc, char** argv) {
     if (args->scenario_file) {
         std::string heading = "Random play, seed " + std::to_string(options.seed) +
                               (options.pace == Pace::Burst ? " (burst)" : "");
-        ScriptOptions script{.heading = {}, .until = std::nullopt, .expect_final_state = true};
+        for (int p : {0, 1})
+            if (options.computer[std::size_t(p)] != computer::Level::Person)
+                heading += ", the computer playing player " + std::to_string(p + 1);
+        ScriptOptions script{
+            .heading = {}, .until = std::nullopt, .expect_final_state = true, .computer = {}};
         const std::vector<Event>* events = &report.last_session;
+        script.computer = report.last_computer;
         if (!report.faults.empty()) {
             const SessionFault& first = report.faults.front();
             events = &first.events;
+            script.computer = first.computer;
             script.heading = heading + ", session " + std::to_string(first.session) +
                              ", up to the broken rule:\n" + first.fault.message();
             script.until = first.fault.time;
