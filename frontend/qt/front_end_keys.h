@@ -1,0 +1,71 @@
+// The live game's own keys: full screen, the computer players, pause, slow motion, the step
+// and the training view. This is their one table; every window looks a key up here before
+// the game may see it, and a key found here never reaches the game.
+#pragma once
+
+#include <QKeyEvent>
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace frontend {
+
+enum class Command : std::uint8_t {
+    FullScreen,       // full screen on or off
+    LeaveFullScreen,  // back from full screen to a window
+    ComputerPlayer1,  // the computer for player 1: off, easy, normal, hard, off
+    ComputerPlayer2,  // the same for player 2
+    Pause,            // the game's clock stops, or goes on from where it stopped
+    Slower,           // the game's clock at full speed, 1/2, 1/4, 1/8, full speed ...
+    Step,             // while paused: on to the next tick that changes something
+    StepMillisecond,  // while paused: on by one millisecond
+    TrainingView,     // the training view over the stage on or off
+};
+
+// When a key is the front end's.
+enum class Whenever : std::uint8_t {
+    Always,
+    InFullScreen,  // otherwise the key is the game's as any other key
+};
+
+struct FrontEndKey {
+    Qt::Key key;
+    Qt::KeyboardModifier modifiers;  // exactly these (the keypad's mark aside)
+    Command command;
+    Whenever when;
+    bool repeats;           // a held key acts again at the keyboard's repeat (a held F6 steps on)
+    std::string_view what;  // for people: the README's controls and the manual page
+};
+
+// clang-format off
+inline constexpr std::array<FrontEndKey, 11> kFrontEndKeys = {{
+    {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false,
+     "full screen on and off"},
+    {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false,
+     "full screen on and off"},
+    {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false,
+     "full screen on and off"},
+    {Qt::Key_Escape, Qt::NoModifier, Command::LeaveFullScreen, Whenever::InFullScreen, false,
+     "leave full screen"},
+    {Qt::Key_F1, Qt::NoModifier, Command::ComputerPlayer1, Whenever::Always, false,
+     "the computer plays player 1: off, easy, normal, hard"},
+    {Qt::Key_F2, Qt::NoModifier, Command::ComputerPlayer2, Whenever::Always, false,
+     "the computer plays player 2: off, easy, normal, hard"},
+    {Qt::Key_Pause, Qt::NoModifier, Command::Pause, Whenever::Always, false,
+     "pause and go on"},
+    {Qt::Key_F5, Qt::NoModifier, Command::Slower, Whenever::Always, false,
+     "slow motion: full speed, 1/2, 1/4, 1/8"},
+    {Qt::Key_F6, Qt::NoModifier, Command::Step, Whenever::Always, true,
+     "while paused: on to the next tick that changes something"},
+    {Qt::Key_F6, Qt::ShiftModifier, Command::StepMillisecond, Whenever::Always, true,
+     "while paused: on by one millisecond"},
+    {Qt::Key_F3, Qt::NoModifier, Command::TrainingView, Whenever::Always, false,
+     "the training view on and off"},
+}};
+// clang-format on
+
+// The front end's key a key event is, if it is one; `full_screen` says whether the window
+// is in full screen now.
+std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_screen);
+
+}  // namespace frontend
