@@ -422,18 +422,21 @@ runtime::Ms LiveDriver::next_paint_slot() const {
 
 void LiveDriver::plan_sleep() {
     // What comes next on the game's clock: a tick that may change something, a held key's
-    // repeat, the computer's next look, and while the training view shows, its countdowns.
+    // repeat, the computer's next look.
     auto take_earlier = [](std::optional<runtime::Ms>& next, std::optional<runtime::Ms> t) {
         if (t && (!next || *t < *next)) next = t;
     };
     std::optional<runtime::Ms> game_next = program_.runtime.scheduler().next_eventful_due();
     take_earlier(game_next, repeater_.next_due());
     take_earlier(game_next, computer_.next_due());
-    if (training_ && training_->follows_clock())
-        take_earlier(game_next, program_.runtime.now() + 1);
     // When that comes on the wall clock: never while the game's clock stands.
     std::optional<runtime::Ms> next;
     if (game_next) next = game_clock_.wall_time_of(*game_next);
+    // The training view's countdowns and strip move on with the game's clock: shown, they are
+    // drawn anew once a display refresh while the clock runs.
+    if (training_ && training_->follows_clock() && program_.battle.visible() &&
+        !game_clock_.paused())
+        take_earlier(next, clock_.now() + runtime::Ms(std::ceil(refresh_ms_)));
     if (!held_paints_.empty()) take_earlier(next, next_paint_slot());
     // Nothing can show before the next paint anyway, so ticks due sooner wait for it and run
     // together (in their own order, at their own virtual times). Input still wakes at once.

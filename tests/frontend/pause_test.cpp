@@ -250,3 +250,157 @@ TEST(Steps, LandOnTheTicksThatChangeTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every key of the front end's table does its work from the key box and from a focused button
+// alike, and the game never sees it; Escape outside full screen stays the game's.
+TEST(FrontEndKeys, NeverReachTheGame) {
+    LiveFight fight;
+    fighters::BattleForm& b = fight.program.battle;
+    std::vector<int> seen;  // the codes of the key-downs the game had
+    b.KeyDownText.on_key_down =
+        [&seen, key_down = b.KeyDownText.on_key_down](const runtime::KeyEvent& key) {
+            seen.push_back(key.code);
+            key_down(key);
+        };
+    fight.run_to_game(50);
+    QPushButton& command3 =
+        *static_cast<QPushButton*>(fight.battle_window().widget_for(b.Command3));
+    for (QWidget* target :
+         {static_cast<QWidget*>(&fight.key_box()), static_cast<QWidget*>(&command3)}) {
+        for (const frontend::FrontEndKey& key : frontend::kFrontEndKeys) {
+            if (key.when != frontend::Whenever::Always) continue;
+            target->setFocus();
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key.key, key.modifiers);
+                QApplication::sendEvent(target, &event);
+            }
+        }
+    }
+    EXPECT_EQ(seen, std::vector<int>{}) << "the game saw a key of the front end's";
+    EXPECT_EQ(b.KeyDownText.text(), "");
+    // Each pressed twice: everything is back as it was, but for F5 (1/4 now) and F6, which
+    // the second time came while the game ran and stopped it.
+    EXPECT_TRUE(fight.driver.game_clock().paused());
+    EXPECT_EQ(fight.driver.game_clock().slowdown(), 4);
+    ASSERT_NE(fight.driver.training_view(), nullptr);
+    EXPECT_FALSE(fight.driver.training_view()->on());
+    EXPECT_EQ(fight.driver.computer().level(PlayerNo::One), computer::Level::Normal);
+
+    fight.key_box().setFocus();
+    QTest::keyClick(&fight.key_box(), Qt::Key_Escape);
+    EXPECT_EQ(seen, std::vector<int>{runtime::key::Escape});
+}
+
+// A pad's Start pauses a fight and goes on with it, as in most games.
+TEST(FrontEndKeys, APadsStartPausesTheFight) {
+    LiveFight fight;
+    fight.run_to_game(80);
+    const pads::PlayerInput start{.player = PlayerNo::Two,
+                                  .action = pads::Action::Start,
+                                  .edge = pads::Edge::Press,
+                                  .device = pads::Device{7}};
+    fight.driver.player_input(start);
+    EXPECT_TRUE(fight.driver.game_clock().paused());
+    fight.driver.player_input(start);
+    EXPECT_FALSE(fight.driver.game_clock().paused());
+}
+
+// The caption lies where no element of either screen is, and pausing and slowing change the
+// window's picture nowhere else.
+TEST(PauseCaption, CoversNothingOfEitherScreen) {
+    LiveFight fight;
+    fight.run_to_game(100);
+    for (runtime::Screen* screen : {static_cast<runtime::Screen*>(&fight.program.battle),
+                                    static_cast<runtime::Screen*>(&fight.program.select)}) {
+        if (screen == &fight.program.select) {
+            fight.program.battle.click(fight.program.battle.Command1);  // "Back"
+            fight.run_to_game(fight.program.runtime.now() + 50);
+        }
+        auto area = frontend::ClockCaption::area(fight.program, *screen);
+        ASSERT_TRUE(area.has_value());
+        for (const auto& element : screen->elements()) {
+            runtime::Rect r = element->paint_bounds();
+            bool apart = r.right() <= area->left || area->right() <= r.left ||
+                         r.bottom() <= area->top || area->bottom() <= r.top;
+            EXPECT_TRUE(apart || !element->visible())
+                << element->name() << " on " << screen->name();
+        }
+
+        frontend::ScreenWindow& window = fight.driver.window_of(*screen);
+        QImage running = window.grab().toImage();
+        fight.press(Qt::Key_Pause);
+        fight.press(Qt::Key_F5);
+        QImage paused = window.grab().toImage();
+        fight.press(Qt::Key_F5);
+        fight.press(Qt::Key_F5);
+        fight.press(Qt::Key_F5);  // full speed again
+        fight.press(Qt::Key_Pause);
+        ASSERT_EQ(running.size(), paused.size());
+        const QRect caption = window.viewport().to_window(*area);
+        int changed = 0;
+        for (int y = 0; y < running.height(); ++y)
+            for (int x = 0; x < running.width(); ++x) {
+                if (running.pixel(x, y) == paused.pixel(x, y)) continue;
+                ++changed;
+                ASSERT_TRUE(caption.contains(x, y))
+                    << "pausing changed pixel " << x << "," << y << " on " << screen->name();
+            }
+        EXPECT_GT(changed, 100) << "no caption on " << screen->name();
+    }
+}
+
+// The training view reads a kick from the game as it runs: the countdown to its hit frame,
+// its timer and reach in the player's panel, then the flash of its judgement for half a
+// second of the game's clock.
+TEST(TrainingView, ShowsAKicksCountdownAndFlashesItsJudgement) {
+    LiveFight fight;
+    fight.run_to_game(100);
+    fight.press(Qt::Key_F3);
+    fight.press(Qt::Key_K, "k");
+    const frontend::TrainingView& view = *fight.driver.training_view();
+    ASSERT_TRUE(view.on());
+    EXPECT_EQ(view.panel(PlayerNo::One).fighter, "Player 1: Man");
+    EXPECT_EQ(view.panel(PlayerNo::One).frame, "Stand, ManImages(0)");
+    EXPECT_EQ(view.panel(PlayerNo::One).timer, "P1Kick, every 300 ms");
+    EXPECT_EQ(view.panel(PlayerNo::One).countdown, "hit frame in 600 ms");
+    EXPECT_EQ(view.panel(PlayerNo::One).reach, "reach 800, gap 4000: out of reach");
+    fight.run_to_game(437);
+    EXPECT_EQ(view.panel(PlayerNo::One).frame, "Kick 1 of 2, ManImages(10)");
+    EXPECT_EQ(view.panel(PlayerNo::One).countdown, "hit frame in 263 ms");
+
+    fight.run_to_game(699);
+    EXPECT_TRUE(view.flashes().empty());
+    fight.run_to_game(700);
+    ASSERT_EQ(view.flashes().size(), 1u);
+    EXPECT_EQ(view.flashes()[0].result, training::Result::Miss);
+    EXPECT_EQ(view.panel(PlayerNo::One).countdown, "on the hit frame; next tick in 300 ms");
+    fight.run_to_game(1199);
+    EXPECT_EQ(view.flashes().size(), 1u);
+    fight.run_to_game(1200);
+    EXPECT_TRUE(view.flashes().empty());
+}
+
+// Shown, the training view is drawn anew once a display refresh while the game's clock runs,
+// and not at all while it stands or while the select screen shows.
+TEST(TrainingView, WakesTheGameOnceARefreshAtMost) {
+    LiveFight fight;
+    fight.run_to_game(1000);
+    fight.press(Qt::Key_F3);
+    std::uint64_t wakes = fight.driver.wake_count();
+    fight.run_to(2000);
+    wakes = fight.driver.wake_count() - wakes - 1;  // less the test's own
+    EXPECT_GE(wakes, 50u) << "the countdowns stood still";
+    EXPECT_LE(wakes, 70u) << wakes << " wake-ups in a second";
+
+    fight.press(Qt::Key_Pause);
+    EXPECT_FALSE(fight.driver.planned_wake().has_value());
+    fight.press(Qt::Key_Pause);
+    fight.program.battle.click(fight.program.battle.Command1);  // to the select screen
+    wakes = fight.driver.wake_count();
+    fight.run_to(fight.clock.now() + 1000);
+    EXPECT_LE(fight.driver.wake_count() - wakes, 20u);
+}
+
+}  // namespace
