@@ -1,6 +1,5 @@
 #include "frontend/qt/training_view.h"
 
-#include <QFontMetrics>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
@@ -97,8 +96,9 @@ std::string ms_text(runtime::Ms ms) {
 }
 
 // The game's clock as seconds with its milliseconds: "12.345 s".
-QString clock_text(runtime::Ms now) {
-    return QStringLiteral("%1.%2 s").arg(now / 1000).arg(now % 1000, 3, 10, QLatin1Char('0'));
+std::string clock_text(runtime::Ms now) {
+    std::string ms = std::to_string(1000 + now % 1000).substr(1);
+    return std::to_string(now / 1000) + "." + ms + " s";
 }
 
 }  // namespace
@@ -111,6 +111,36 @@ TrainingView::TrainingView(screens::Program& program, const training::Watch& wat
     bold_font_.setBold(true);
     small_font_ = control_font();
     small_font_.setPixelSize(std::max(1, to_pixels(kSmallSize)));
+    letters_font_ = small_font_;
+    letters_font_.setBold(true);
+}
+
+const QStaticText& TrainingView::laid_out(const std::string& text, const QFont& font) const {
+    // The countdowns and the clock bring new text at every paint; the cache starts afresh
+    // when it has grown to a few paints' worth.
+    if (laid_out_.size() > 256) laid_out_.clear();
+    auto key = std::make_pair(text, font.key());
+    auto it = laid_out_.find(key);
+    if (it != laid_out_.end()) return it->second;
+    QStaticText layout(QString::fromStdString(text));
+    layout.setTextFormat(Qt::PlainText);
+    layout.setPerformanceHint(QStaticText::AggressiveCaching);
+    layout.prepare(QTransform(), font);  // laid out again by Qt at another scale, once
+    return laid_out_.emplace(key, std::move(layout)).first->second;
+}
+
+void TrainingView::write(QPainter& painter, const QRectF& box, Qt::Alignment align,
+                         const std::string& text, const QFont& font) const {
+    const QStaticText& layout = laid_out(text, font);
+    const QSizeF size = layout.size();
+    double x = align & Qt::AlignRight     ? box.right() - size.width()
+               : align & Qt::AlignHCenter ? box.center().x() - size.width() / 2
+                                          : box.left();
+    double y = align & Qt::AlignBottom    ? box.bottom() - size.height()
+               : align & Qt::AlignVCenter ? box.center().y() - size.height() / 2
+                                          : box.top();
+    painter.setFont(font);
+    painter.drawStaticText(QPointF(x, y), layout);
 }
 
 runtime::Rect TrainingView::panel_area(PlayerNo player) {
@@ -235,7 +265,6 @@ runtime::Rect TrainingView::flash_area(const training::Judgement& j) const {
 void TrainingView::paint(QPainter& painter) const {
     if (!on_) return;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
     for (PlayerNo p : kPlayers) {
         if (touches(painter, panel_area(p))) paint_panel(painter, p);
         if (touches(painter, reach_area(shown_, p))) paint_reach(painter, p);
@@ -255,10 +284,10 @@ void TrainingView::paint_panel(QPainter& painter, PlayerNo player) const {
         &panel.fighter, &panel.frame, &panel.timer, &panel.countdown, &panel.reach};
     for (std::size_t k = 0; k < lines.size(); ++k) {
         bool heading = k == 0, countdown = k == 3;
-        painter.setFont(heading || countdown ? bold_font_ : text_font_);
         painter.setPen(heading ? player_colour(player) : kNavy);
-        QRect row(area.left(), area.top() + int(k) * line, area.width(), line);
-        painter.drawText(row, side | Qt::AlignVCenter, QString::fromStdString(*lines[k]));
+        QRectF row(area.left(), area.top() + int(k) * line, area.width(), line);
+        write(painter, row, side | Qt::AlignVCenter, *lines[k],
+              heading || countdown ? bold_font_ : text_font_);
     }
 }
 
@@ -271,8 +300,9 @@ void TrainingView::paint_reach(QPainter& painter, PlayerNo player) const {
     // point that must lie within it; an opponent ahead beyond it is that far out of reach.
     // Each stroke has a pale edge, so that it shows over the fighters as over the sky.
     bool ahead = (r.to > r.from) == (r.opponent > r.from);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     for (bool edge : {true, false}) {
-        QPen pen(edge ? QColor(255, 255, 255, 190) : colour, edge ? 3.0 : 1.2);
+        QPen pen(edge ? QColor(Qt::white) : colour, edge ? 3.0 : 1.2);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         painter.drawLine(scene_point(r.from, y), scene_point(r.to, y));
@@ -284,22 +314,8 @@ void TrainingView::paint_reach(QPainter& painter, PlayerNo player) const {
             painter.drawLine(scene_point(r.to, y), scene_point(r.opponent, y));
         }
     }
+    painter.setRenderHint(QPainter::Antialiasing, false);
 }
-
-namespace {
-
-// Text with a white edge, legible over the sky and the fighters alike.
-void edged_text(QPainter& painter, const QRectF& where, const QString& text, const QColor& colour) {
-    painter.setPen(Qt::white);
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (dx != 0 || dy != 0)
-                painter.drawText(where.translated(dx, dy), Qt::AlignCenter, text);
-    painter.setPen(colour);
-    painter.drawText(where, Qt::AlignCenter, text);
-}
-
-}  // namespace
 
 void TrainingView::paint_flash(QPainter& painter, const training::Judgement& j) const {
     QPointF centre = scene_point(j.x, flash_y(j));
@@ -310,15 +326,22 @@ void TrainingView::paint_flash(QPainter& painter, const training::Judgement& j) 
         double angle = k * M_PI / 8, radius = k % 2 == 0 ? 12.0 : 5.0;
         burst << centre + QPointF(std::cos(angle) * radius, std::sin(angle) * radius);
     }
+    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(colour, 1.2));
-    painter.setBrush(QColor(255, 235, 60, 230));
+    painter.setBrush(QColor(255, 235, 60));  // opaque: Qt fills a translucent shape on threads
     painter.drawPolygon(burst);
-    // The judgement above the fighters' heads: the result, and what it cost.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The judgement above the fighters' heads, on a pale label: the result, and what it cost.
     double above = shown_.fighter_top[std::size_t(j.attacker)] / double(runtime::kTwipsPerPixel);
-    QString text = QString::fromLatin1(training::result_name(j.result));
-    if (j.result != Result::Miss) text += QStringLiteral(" %1").arg(j.damage);
-    painter.setFont(bold_font_);
-    edged_text(painter, QRectF(centre.x() - 50, above - 18, 100, 16), text, colour);
+    std::string text = training::result_name(j.result);
+    if (j.result != Result::Miss) text += " " + std::to_string(j.damage);
+    const QStaticText& words = laid_out(text, bold_font_);
+    QSizeF size = words.size();
+    QRectF label(centre.x() - size.width() / 2 - 3, above - size.height() - 3, size.width() + 6,
+                 size.height() + 2);
+    painter.fillRect(label, QColor(255, 255, 255, 200));
+    painter.setPen(colour);
+    write(painter, label, Qt::AlignCenter, text, bold_font_);
 }
 
 void TrainingView::paint_strip(QPainter& painter) const {
@@ -328,8 +351,10 @@ void TrainingView::paint_strip(QPainter& painter) const {
     const double per_ms = (right - left) / double(training::Watch::kHistoryMs);
     auto x_of = [&](runtime::Ms t) { return right - double(now - t) * per_ms; };
 
+    // A frame, the sky showing through: a large translucent fill would cost more than all the
+    // rest of the strip.
     painter.setPen(QColor(0, 0, 0x80, 110));
-    painter.setBrush(QColor(255, 255, 255, 150));
+    painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.save();
     painter.setClipRect(QRectF(left - 4, area.top(), right - left + 8, area.height()),
@@ -345,14 +370,15 @@ void TrainingView::paint_strip(QPainter& painter) const {
             painter.setPen(Qt::NoPen);
             painter.setBrush(activity_colour(s.activity));
             painter.drawRect(bar);
-            QString name = QString::fromLatin1(training::activity_name(s.activity));
-            painter.setFont(small_font_);
-            if (QFontMetrics(small_font_).horizontalAdvance(name) + 4 <= bar.width()) {
+            const std::string name = training::activity_name(s.activity);
+            if (laid_out(name, small_font_).size().width() + 4 <= bar.width()) {
                 painter.setPen(Qt::white);
-                painter.drawText(bar.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, name);
+                write(painter, bar.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, name,
+                      small_font_);
             }
         }
     }
+    painter.setRenderHint(QPainter::Antialiasing, true);
     for (const training::Judgement& j : watch_.judgements()) {
         if (j.at > now) continue;
         double x = x_of(j.at),
@@ -366,9 +392,7 @@ void TrainingView::paint_strip(QPainter& painter) const {
 
     // The keys as they reached the game: walks as arrows, blows and guards as letters, a held
     // key's repeats as dots.
-    QFont letters = small_font_;
-    letters.setBold(true);
-    painter.setFont(letters);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (const training::Press& press : watch_.presses()) {
         if (press.at > now) continue;
         const double x = x_of(press.at);
@@ -376,9 +400,7 @@ void TrainingView::paint_strip(QPainter& painter) const {
             area.top() + kKeysRowTop[std::size_t(press.player)] + kKeysRowHeight / 2.0;
         QColor colour = player_colour(press.player);
         if (press.repeat) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            painter.drawEllipse(QPointF(x, middle), 1.3, 1.3);
+            painter.fillRect(QRect(int(x) - 1, int(middle) - 1, 2, 2), colour);
             continue;
         }
         switch (press.action) {
@@ -397,8 +419,8 @@ void TrainingView::paint_strip(QPainter& painter) const {
                                      : press.action == movement::Action::Kick ? "K"
                                                                               : "B";
                 painter.setPen(colour);
-                painter.drawText(QRectF(x - 6, middle - 7, 12, 14), Qt::AlignCenter,
-                                 QString::fromLatin1(letter));
+                write(painter, QRectF(x - 6, middle - 7, 12, 14), Qt::AlignCenter, letter,
+                      letters_font_);
                 break;
             }
         }
@@ -406,15 +428,13 @@ void TrainingView::paint_strip(QPainter& painter) const {
     painter.restore();
 
     // Who is who, and the time axis: a stroke at every second back, and the game's clock.
-    painter.setFont(letters);
     for (PlayerNo p : kPlayers) {
         std::size_t i = std::size_t(p);
         int top = area.top() + std::min(kKeysRowTop[i], kActionsRowTop[i]);
         QRectF label(area.left() + 2, top, kLabelColumn - 4, kKeysRowHeight + kActionsRowHeight);
         painter.setPen(player_colour(p));
-        painter.drawText(label, Qt::AlignCenter, p == PlayerNo::One ? "P1" : "P2");
+        write(painter, label, Qt::AlignCenter, p == PlayerNo::One ? "P1" : "P2", letters_font_);
     }
-    painter.setFont(small_font_);
     painter.setPen(kNavy);
     const double axis = area.top() + kAxisTop;
     painter.drawLine(QPointF(left, axis), QPointF(right, axis));
@@ -422,13 +442,13 @@ void TrainingView::paint_strip(QPainter& painter) const {
         double x = right - back * 1000 * per_ms;
         painter.drawLine(QPointF(x, axis), QPointF(x, axis + 3));
         if (back == 0) continue;
-        QString text = QStringLiteral("-%1 s").arg(back);
+        std::string text = "-" + std::to_string(back) + " s";
         QRectF place = back == 3 ? QRectF(x, axis + 3, 40, 13) : QRectF(x - 20, axis + 3, 40, 13);
-        painter.drawText(place, (back == 3 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop,
-                         text);
+        write(painter, place, (back == 3 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop, text,
+              small_font_);
     }
-    painter.drawText(QRectF(right - 120, axis + 3, 120, 13), Qt::AlignRight | Qt::AlignTop,
-                     clock_text(now));
+    write(painter, QRectF(right - 120, axis + 3, 120, 13), Qt::AlignRight | Qt::AlignTop,
+          clock_text(now), small_font_);
 }
 
 }  // namespace frontend

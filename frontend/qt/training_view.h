@@ -16,9 +16,12 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QStaticText>
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/qt/screen_window.h"
@@ -95,12 +98,17 @@ private:
     void paint_reach(QPainter& painter, fighters::PlayerNo player) const;
     void paint_flash(QPainter& painter, const training::Judgement& j) const;
     void paint_strip(QPainter& painter) const;
+    // Text laid out once and drawn as often as it shows, placed in `box` as `align` says.
+    void write(QPainter& painter, const QRectF& box, Qt::Alignment align, const std::string& text,
+               const QFont& font) const;
+    const QStaticText& laid_out(const std::string& text, const QFont& font) const;
 
     screens::Program& program_;
     const training::Watch& watch_;
     bool on_ = false;
     Shown shown_;
-    QFont text_font_, bold_font_, small_font_;
+    QFont text_font_, bold_font_, small_font_, letters_font_;
+    mutable std::map<std::pair<std::string, QString>, QStaticText> laid_out_;
 };
 
 }  // namespace frontend
