@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <array>
 #include <optional>
-#include <string_view>
 
 namespace frontend {
 
@@ -39,28 +38,17 @@ struct FrontEndKey {
 
 // clang-format off
 inline constexpr std::array<FrontEndKey, 11> kFrontEndKeys = {{
-    {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false,
-     "full screen on and off"},
-    {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false,
-     "full screen on and off"},
-    {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false,
-     "full screen on and off"},
-    {Qt::Key_Escape, Qt::NoModifier, Command::LeaveFullScreen, Whenever::InFullScreen, false,
-     "leave full screen"},
-    {Qt::Key_F1, Qt::NoModifier, Command::ComputerPlayer1, Whenever::Always, false,
-     "the computer plays player 1: off, easy, normal, hard"},
-    {Qt::Key_F2, Qt::NoModifier, Command::ComputerPlayer2, Whenever::Always, false,
-     "the computer plays player 2: off, easy, normal, hard"},
-    {Qt::Key_Pause, Qt::NoModifier, Command::Pause, Whenever::Always, false,
-     "pause and go on"},
-    {Qt::Key_F5, Qt::NoModifier, Command::Slower, Whenever::Always, false,
-     "slow motion: full speed, 1/2, 1/4, 1/8"},
-    {Qt::Key_F6, Qt::NoModifier, Command::Step, Whenever::Always, true,
-     "while paused: on to the next tick that changes something"},
-    {Qt::Key_F6, Qt::ShiftModifier, Command::StepMillisecond, Whenever::Always, true,
-     "while paused: on by one millisecond"},
-    {Qt::Key_F3, Qt::NoModifier, Command::TrainingView, Whenever::Always, false,
-     "the training view on and off"},
+    {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
+    {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
+    {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
+    {Qt::Key_Escape, Qt::NoModifier, Command::LeaveFullScreen, Whenever::InFullScreen, false},
+    {Qt::Key_F1, Qt::NoModifier, Command::ComputerPlayer1, Whenever::Always, false},
+    {Qt::Key_F2, Qt::NoModifier, Command::ComputerPlayer2, Whenever::Always, false},
+    {Qt::Key_Pause, Qt::NoModifier, Command::Pause, Whenever::Always, false},
+    {Qt::Key_F5, Qt::NoModifier, Command::Slower, Whenever::Always, false},
+    {Qt::Key_F6, Qt::NoModifier, Command::Step, Whenever::Always, true},
+    {Qt::Key_F6, Qt::ShiftModifier, Command::StepMillisecond, Whenever::Always, true},
+    {Qt::Key_F3, Qt::NoModifier, Command::TrainingView, Whenever::Always, false},
 }};
 // clang-format on
 
