@@ -32,8 +32,7 @@ struct FrontEndKey {
     Qt::KeyboardModifier modifiers;  // exactly these (the keypad's mark aside)
     Command command;
     Whenever when;
-    bool repeats;           // a held key acts again at the keyboard's repeat (a held F6 steps on)
-    std::string_view what;  // for people: the README's controls and the manual page
+    bool repeats;  // a held key acts again at the keyboard's repeat (a held F6 steps on)
 };
 
 // clang-format off
