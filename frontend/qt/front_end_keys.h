@@ -17,7 +17,7 @@ enum class Command : std::uint8_t {
     Pause,            // the game's clock stops, or goes on from where it stopped
     Slower,           // the game's clock at full speed, 1/2, 1/4, 1/8, full speed ...
     Step,             // while paused: on to the next tick that changes something
-    StepMillisecond,  // while paused: on by one millisecond
+    StepTick,         // while paused: on to the next millisecond at which a timer is due
     TrainingView,     // the training view over the stage on or off
 };
 
@@ -46,7 +46,7 @@ inline constexpr std::array<FrontEndKey, 11> kFrontEndKeys = {{
     {Qt::Key_Pause, Qt::NoModifier, Command::Pause, Whenever::Always, false},
     {Qt::Key_F5, Qt::NoModifier, Command::Slower, Whenever::Always, false},
     {Qt::Key_F6, Qt::NoModifier, Command::Step, Whenever::Always, true},
-    {Qt::Key_F6, Qt::ShiftModifier, Command::StepMillisecond, Whenever::Always, true},
+    {Qt::Key_F6, Qt::ShiftModifier, Command::StepTick, Whenever::Always, true},
     {Qt::Key_F3, Qt::NoModifier, Command::TrainingView, Whenever::Always, false},
 }};
 // clang-format on

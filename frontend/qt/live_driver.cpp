@@ -175,17 +175,19 @@ void LiveDriver::step(Step step) {
         return;
     }
     deliver([this, step] {
-        // One millisecond after another, each with its ticks, the computer's moves and the
-        // repeats of held keys, until a millisecond changes something in the game.
+        // On to the next moment at which something is due (a tick, a move of the computer, a
+        // held key's repeat), with all that is due then; for a step to the next change, on
+        // from one such moment to the next until one changes something in the game.
         runtime::Runtime& game = program_.runtime;
-        const runtime::Ms limit = game.now() + (step == Step::Millisecond ? 1 : kLongestStepMs);
+        const runtime::Ms limit = game.now() + kLongestStepMs;
         const std::uint64_t changes = game.changes().count();
-        while (game.now() < limit && game.changes().count() == changes) {
+        do {
             std::optional<runtime::Ms> next = game.scheduler().next_due();
             for (auto due : {computer_.next_due(), repeater_.next_due()})
                 if (due && (!next || *due < *next)) next = due;
             run_game_until(std::clamp<runtime::Ms>(next.value_or(limit), game.now() + 1, limit));
-        }
+        } while (step == Step::NextChange && game.now() < limit &&
+                 game.changes().count() == changes);
         game_clock_.step_to(game.now());
     });
 }
@@ -217,10 +219,10 @@ void LiveDriver::command(Command command) {
             set_slowdown(GameClock::next_slowdown(game_clock_.slowdown()));
             break;
         case Command::Step:
-            step(Step::ToChange);
+            step(Step::NextChange);
             break;
-        case Command::StepMillisecond:
-            step(Step::Millisecond);
+        case Command::StepTick:
+            step(Step::NextTick);
             break;
         case Command::TrainingView:
             toggle_training_view();

@@ -95,8 +95,9 @@ public:
     void set_paused(bool paused);
     void set_slowdown(int slowdown);
     // F6 steps to the next millisecond whose ticks change the game (at most kLongestStepMs
-    // on), Shift+F6 by one millisecond.
-    enum class Step : std::uint8_t { ToChange, Millisecond };
+    // on), Shift+F6 to the next millisecond at which any timer is due (with the standing
+    // checks due every millisecond, the next millisecond).
+    enum class Step : std::uint8_t { NextChange, NextTick };
     // While the clock stands, runs the game on by one step; while it runs, stops it.
     void step(Step step);
     static constexpr runtime::Ms kLongestStepMs = 1000;

@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 // F6 steps a paused game to the next millisecond whose ticks change the game, as a game played
-// a millisecond at a time shows them; Shift+F6 by one millisecond; each lands on due ticks.
+// a millisecond at a time shows them; Shift+F6 to the next millisecond at which a timer is
+// due; each lands on due ticks.
 TEST(Steps, LandOnTheTicksThatChangeTheGame) {
     LiveFight stepped, by_millisecond;
     for (LiveFight* fight : {&stepped, &by_millisecond}) {
@@ -242,9 +243,22 @@ TEST(Steps, LandOnTheTicksThatChangeTheGame) {
     EXPECT_EQ(stepped.dump(), by_millisecond.dump());
     EXPECT_EQ(stepped.ticks, by_millisecond.ticks);
 
+    // Shift+F6: on to the next millisecond at which a timer is due. With the checks of every
+    // millisecond and every 25 ms switched off (a fixture: the game never does), that is the
+    // next tick of the health bars or of an idle sway.
     for (int k = 1; k <= 3; ++k) {
         stepped.press(Qt::Key_F6, "", Qt::ShiftModifier);
         EXPECT_EQ(stepped.program.runtime.now(), changes.back() + k);
+    }
+    for (const char* name : {"Player1StandCheck", "Player2StandCheck", "testtimer",
+                             "Player1DirectionCheck", "Player2DirectionCheck"})
+        stepped.program.battle.timer_named(name).set_enabled(false);
+    stepped.key(QEvent::KeyRelease, Qt::Key_D, "d");
+    for (int k = 0; k < 5; ++k) {
+        runtime::Ms due = *stepped.program.runtime.scheduler().next_due();
+        stepped.press(Qt::Key_F6, "", Qt::ShiftModifier);
+        EXPECT_EQ(stepped.program.runtime.now(), due);
+        EXPECT_TRUE(stepped.ticks.back().starts_with(std::to_string(due) + " "));
     }
     EXPECT_TRUE(stepped.driver.game_clock().paused());
 }
