@@ -8,8 +8,11 @@
 // the same fight.
 //
 // The mapping is anchored at the last change: game = anchor's game time + (wall - anchor's
-// wall time) / slowdown, rounded down, and the anchor's game time while paused. Without a
-// pause or a change of speed, the anchor stays at (0, 0) and game time is wall time.
+// wall time) / slowdown, rounded down, and the anchor's game time while paused. A change takes
+// the game's time as it stands at that moment for the new anchor, so the game's time never
+// goes back or jumps on (the part of a slowed game millisecond already gone by starts
+// afresh). Without a pause or a change of speed, the anchor stays at (0, 0) and game time is
+// wall time.
 #pragma once
 
 #include <optional>

@@ -106,7 +106,6 @@ public:
     void toggle_training_view();
     // Nothing until the training view is first shown.
     const TrainingView* training_view() const { return training_.get(); }
-    const training::Watch* training_watch() const { return watch_.get(); }
 
     // Ends the program as closing either window does: both windows go, the driver wakes no
     // more, and on_quit is called. SIGTERM and SIGINT end it here too (end_signals.h).

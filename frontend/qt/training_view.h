@@ -51,8 +51,8 @@ public:
 
     // Reads the game at `now`, its clock, and repaints in the window what changed.
     void look(runtime::Ms now, ScreenWindow& window);
-    // Whether what it shows moves on with the game's clock by itself (a countdown, the strip's
-    // time axis, a flash that ends): then it changes with every millisecond of the clock.
+    // Whether what it shows moves on with the game's clock by itself: while it shows, its
+    // countdowns, the strip's time axis and the end of a flash change with every millisecond.
     bool follows_clock() const { return on_; }
 
     const Panel& panel(fighters::PlayerNo player) const {
