@@ -4,6 +4,9 @@
 // drawn offscreen by the game's own windows into an image the size of the window, pictures
 // already drawn once, as on every paint after the first.
 //
+// The battle screen with the training view over it, mid-fight: both panels, the reach lines,
+// the flash of a blow just judged and three seconds of keys and actions in the strip.
+//
 // Full screen on a monitor of 3840 x 2160 pixels: one full repaint of the battle screen, and
 // the first frame after a resize, each time to a size not shown before (pictures drawn anew
 // at that size, controls placed again).
@@ -20,6 +23,8 @@
 #include "frontend/qt/input.h"
 #include "frontend/qt/pixels.h"
 #include "frontend/qt/screen_window.h"
+#include "frontend/qt/training_view.h"
+#include "frontend/training/watch.h"
 #include "screens/program.h"
 
 namespace {
@@ -42,6 +47,8 @@ struct Stage {
     NoInput input;
     std::unique_ptr<frontend::ScreenWindow> battle;
     std::unique_ptr<frontend::ScreenWindow> select;
+    training::Watch watch{program, nullptr};
+    frontend::TrainingView training{program, watch};  // off but for its own benchmark
 
     Stage() {
         battle = std::make_unique<frontend::ScreenWindow>(program.battle, pictures, input);
@@ -51,6 +58,7 @@ struct Stage {
             window->sync_controls();
             window->game_screen().take_damage();
         }
+        battle->add_overlay(&training);
     }
 };
 
@@ -107,6 +115,27 @@ void select_full_repaint(benchmark::State& state) {
     repaint(state, window, QRegion(window.rect()));
 }
 
+void battle_full_repaint_training(benchmark::State& state) {
+    // Player 1 walks up and kicks into player 2's guard while player 2 steps in; the picture
+    // is taken 100 ms after the blow was judged.
+    screens::Program& program = stage().program;
+    auto press = [&program](runtime::Ms at, char key) {
+        program.run_until(at);
+        program.press_into_key_box({key, false, 0});
+    };
+    runtime::Ms t = program.runtime.now();
+    for (int step = 0; step < 12; ++step) press(t += 160, char(runtime::key::Right));
+    for (int step = 0; step < 2; ++step) press(t += 160, 'A');
+    press(t += 200, 'Y');
+    press(t += 50, 'K');
+    program.run_until(t += 700);
+    frontend::ScreenWindow& window = *stage().battle;
+    stage().training.set_on(true, window, t);
+    stage().training.look(t, window);
+    repaint(state, window, QRegion(window.rect()));
+    stage().training.set_on(false, window, t);
+}
+
 // A window's size, in its own pixels, that covers `pixels` of the monitor.
 QSize covering(const QWidget& window, QSize pixels) {
     return (QSizeF(pixels) / window.devicePixelRatioF()).toSize();
@@ -156,11 +185,13 @@ int main(int argc, char** argv) {
     g_stage = stage_for_run.get();
 
     std::string scale = std::to_string(qRound(stage().battle->devicePixelRatioF())) + "x";
-    for (auto [name, run] : {std::pair{"battle_full_repaint", &battle_full_repaint},
-                             std::pair{"battle_sway_repaint", &battle_sway_repaint},
-                             std::pair{"key_box_repaint", &key_box_repaint},
-                             std::pair{"select_full_repaint", &select_full_repaint},
-                             std::pair{"battle_full_repaint_4k", &battle_full_repaint_4k}})
+    for (auto [name, run] :
+         {std::pair{"battle_full_repaint", &battle_full_repaint},
+          std::pair{"battle_sway_repaint", &battle_sway_repaint},
+          std::pair{"key_box_repaint", &key_box_repaint},
+          std::pair{"select_full_repaint", &select_full_repaint},
+          std::pair{"battle_full_repaint_4k", &battle_full_repaint_4k},
+          std::pair{"battle_full_repaint_training", &battle_full_repaint_training}})
         benchmark::RegisterBenchmark((std::string(name) + "/" + scale).c_str(), run)
             ->Unit(benchmark::kMicrosecond);
     // Fifty sizes, each new.

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "frontend/qt/front_end_keys.h"
 #include "runtime/screen.h"
 
 namespace frontend {
@@ -31,6 +32,9 @@ public:
     // The window wants to paint what changed. The input may say not yet: it then asks the
     // window again with window.paint_held(), at most one display refresh later.
     virtual bool may_paint(ScreenWindow&) { return true; }
+    // One of the front end's own keys (front_end_keys.h) that is not the window's own
+    // business, pressed in any window.
+    virtual void command(Command) {}
 };
 
 // The key-down event of a text box as the desktop fires it: only while the box has the

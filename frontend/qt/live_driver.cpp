@@ -4,9 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyleHints>
 #include <algorithm>
 #include <climits>
@@ -108,15 +106,10 @@ ScreenWindow& LiveDriver::open_window(runtime::Screen& screen) {
     window.on_close = [this] { quit(); };
     window.on_painted = [this] { painted(); };
     if (&screen == &program_.select) highlights_.draw_on(window);
-    for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
-        auto* key = new QShortcut(
-            QKeySequence(player == fighters::PlayerNo::One ? Qt::Key_F1 : Qt::Key_F2), &window);
-        key->setContext(Qt::WindowShortcut);
-        key->setAutoRepeat(false);
-        connect(key, &QShortcut::activated, this, [this, player] { cycle_computer(player); });
-    }
     tags_.push_back(std::make_unique<ComputerLabels::OnScreen>(labels_, screen));
     window.add_overlay(tags_.back().get());
+    captions_.push_back(std::make_unique<ClockCaption>(game_clock_, program_, screen));
+    window.add_overlay(captions_.back().get());
     return window;
 }
 
@@ -135,23 +128,115 @@ void LiveDriver::wake() {
 }
 
 void LiveDriver::catch_up() {
-    // Every tick due by now runs, none skipped; the computer's moves and a held key's repeats
+    run_game_until(game_clock_.now());
+}
+
+void LiveDriver::run_game_until(runtime::Ms t) {
+    // Every tick due by then runs, none skipped; the computer's moves and a held key's repeats
     // come in between at their own moments, after the ticks of their millisecond, the
     // computer's first.
-    runtime::Ms now = clock_.now();
     for (;;) {
         std::optional<runtime::Ms> computer_due = computer_.next_due();
         std::optional<runtime::Ms> repeat_due = repeater_.next_due();
         std::optional<runtime::Ms> due = computer_due;
         if (repeat_due && (!due || *repeat_due < *due)) due = repeat_due;
-        if (!due || *due > now) break;
+        if (!due || *due > t) break;
         runtime::Ms at = std::max(*due, program_.runtime.now());
         program_.run_until(at);
         if (computer_due == due) computer_.act(at);
         if (repeat_due == due)
             for (const KeyRepeater::Repeat& r : repeater_.take_due(at)) repeat(r);
     }
-    program_.run_until(now);
+    program_.run_until(t);
+}
+
+void LiveDriver::set_paused(bool paused) {
+    if (paused == game_clock_.paused()) return;
+    deliver([this, paused] {
+        // The game has caught up with the moment of the press; it stops there, or goes on.
+        game_clock_.set_paused(paused);
+        catch_up();
+        repaint_captions();
+    });
+}
+
+void LiveDriver::set_slowdown(int slowdown) {
+    if (slowdown == game_clock_.slowdown()) return;
+    deliver([this, slowdown] {
+        game_clock_.set_slowdown(slowdown);
+        catch_up();
+        repaint_captions();
+    });
+}
+
+void LiveDriver::step(Step step) {
+    if (!game_clock_.paused()) {
+        set_paused(true);
+        return;
+    }
+    deliver([this, step] {
+        // On to the next moment at which something is due (a tick, a move of the computer, a
+        // held key's repeat), with all that is due then; for a step to the next change, on
+        // from one such moment to the next until one changes something in the game.
+        runtime::Runtime& game = program_.runtime;
+        const runtime::Ms limit = game.now() + kLongestStepMs;
+        const std::uint64_t changes = game.changes().count();
+        do {
+            std::optional<runtime::Ms> next = game.scheduler().next_due();
+            for (auto due : {computer_.next_due(), repeater_.next_due()})
+                if (due && (!next || *due < *next)) next = due;
+            run_game_until(std::clamp<runtime::Ms>(next.value_or(limit), game.now() + 1, limit));
+        } while (step == Step::NextChange && game.now() < limit &&
+                 game.changes().count() == changes);
+        game_clock_.step_to(game.now());
+    });
+}
+
+void LiveDriver::toggle_training_view() {
+    deliver([this] {
+        ScreenWindow& battle = window_of(program_.battle);
+        if (!training_) {
+            watch_ = std::make_unique<training::Watch>(program_, [this] { return repeating_; });
+            training_ = std::make_unique<TrainingView>(program_, *watch_);
+            battle.add_overlay(training_.get());
+        }
+        training_->set_on(!training_->on(), battle, program_.runtime.now());
+    });
+}
+
+void LiveDriver::command(Command command) {
+    switch (command) {
+        case Command::ComputerPlayer1:
+            cycle_computer(fighters::PlayerNo::One);
+            break;
+        case Command::ComputerPlayer2:
+            cycle_computer(fighters::PlayerNo::Two);
+            break;
+        case Command::Pause:
+            set_paused(!game_clock_.paused());
+            break;
+        case Command::Slower:
+            set_slowdown(GameClock::next_slowdown(game_clock_.slowdown()));
+            break;
+        case Command::Step:
+            step(Step::NextChange);
+            break;
+        case Command::StepTick:
+            step(Step::NextTick);
+            break;
+        case Command::TrainingView:
+            toggle_training_view();
+            break;
+        case Command::FullScreen:
+        case Command::LeaveFullScreen:
+            break;  // the window's own
+    }
+}
+
+void LiveDriver::repaint_captions() {
+    for (auto& window : windows_)
+        if (auto area = ClockCaption::area(program_, window->game_screen()))
+            window->repaint_area(*area);
 }
 
 void LiveDriver::cycle_computer(fighters::PlayerNo player) {
@@ -168,6 +253,7 @@ void LiveDriver::cycle_computer(fighters::PlayerNo player) {
 }
 
 void LiveDriver::repeat(const KeyRepeater::Repeat& r) {
+    ScopedFlag repeating(repeating_);
     if (!r.device.is_keyboard()) {
         program_.press_into_key_box(r.key);
         return;
@@ -204,7 +290,7 @@ void LiveDriver::before_paint() {
     // What the catch-up changed outside the area being painted is shown at the next wake.
     if (std::any_of(windows_.begin(), windows_.end(),
                     [](const auto& w) { return w->has_pending_changes(); })) {
-        planned_wake_ = clock_.now();
+        planned_wake_ = clock_.now();  // on the wall clock
         alarm_.start(0);
     }
 }
@@ -268,6 +354,8 @@ void LiveDriver::battle_press(const pads::PlayerInput& input) {
         program_.press_into_key_box(key_of(input.player, *action));
     else if (input.action == pads::Action::Back)
         program_.battle.click(program_.battle.Command1);
+    else if (input.action == pads::Action::Start)
+        set_paused(!game_clock_.paused());  // a pad's Start pauses a fight, as in most games
 }
 
 void LiveDriver::select_press(const pads::PlayerInput& input) {
@@ -297,6 +385,10 @@ void LiveDriver::present() {
     if (const runtime::Screen* shown = program_.shown_screen(); shown != shown_) {
         shown_ = shown;
         if (shown == &program_.select) highlights_.start_visit();
+    }
+    if (training_ && training_->on()) {
+        watch_->look(program_.runtime.now());
+        training_->look(program_.runtime.now(), window_of(program_.battle));
     }
     // The windows learn of every change at once; Qt paints them at the next paint slot.
     for (auto& window : windows_) {
@@ -331,13 +423,23 @@ runtime::Ms LiveDriver::next_paint_slot() const {
 }
 
 void LiveDriver::plan_sleep() {
-    std::optional<runtime::Ms> next = program_.runtime.scheduler().next_eventful_due();
-    auto take_earlier = [&next](std::optional<runtime::Ms> t) {
+    // What comes next on the game's clock: a tick that may change something, a held key's
+    // repeat, the computer's next look.
+    auto take_earlier = [](std::optional<runtime::Ms>& next, std::optional<runtime::Ms> t) {
         if (t && (!next || *t < *next)) next = t;
     };
-    take_earlier(repeater_.next_due());
-    take_earlier(computer_.next_due());
-    if (!held_paints_.empty()) take_earlier(next_paint_slot());
+    std::optional<runtime::Ms> game_next = program_.runtime.scheduler().next_eventful_due();
+    take_earlier(game_next, repeater_.next_due());
+    take_earlier(game_next, computer_.next_due());
+    // When that comes on the wall clock: never while the game's clock stands.
+    std::optional<runtime::Ms> next;
+    if (game_next) next = game_clock_.wall_time_of(*game_next);
+    // The training view's countdowns and strip move on with the game's clock: shown, they are
+    // drawn anew once a display refresh while the clock runs.
+    if (training_ && training_->follows_clock() && program_.battle.visible() &&
+        !game_clock_.paused())
+        take_earlier(next, clock_.now() + runtime::Ms(std::ceil(refresh_ms_)));
+    if (!held_paints_.empty()) take_earlier(next, next_paint_slot());
     // Nothing can show before the next paint anyway, so ticks due sooner wait for it and run
     // together (in their own order, at their own virtual times). Input still wakes at once.
     if (next) next = std::max(*next, next_paint_slot());

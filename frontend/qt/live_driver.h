@@ -1,10 +1,17 @@
 // The live game: the windows of both screens on the wall clock. The game runs on its own
-// virtual clock, whose millisecond is the wall clock's millisecond since start. The driver
-// never busy-waits: it sleeps until the next tick that may change something (or the next
-// repeat of a held key, or the next paint), or until input arrives; then it runs every tick
-// due by now in exact virtual order, hands input on at the moment it arrived, and repaints
-// only what changed, at most once per display refresh. A window is made when its screen is
-// first shown.
+// virtual clock, which follows the wall clock through GameClock (game_clock.h): millisecond for
+// millisecond, unless the player paused it (Pause), slowed it down (F5) or stepped it (F6).
+// The driver never busy-waits: it sleeps until the next tick that may change something (or
+// the next repeat of a held key, or the next paint), or until input arrives; then it runs
+// every tick due by the game's clock in exact virtual order, hands input on at the moment it
+// arrived, and repaints only what changed, at most once per display refresh. While the
+// game's clock stands, nothing is due and the driver sleeps until input. A window is made
+// when its screen is first shown.
+//
+// The front end's own keys (front_end_keys.h) come here from every window: F1 and F2 for the
+// computer players, Pause, F5 and F6 for the game's clock, F3 for the training view
+// (training_view.h), which reads the fight through a watch on the game's handlers made the
+// first time it is shown. With none of them pressed the game runs exactly as without them.
 //
 // The computer players live here too. F1 and F2 step the computer for player 1 or 2 through
 // off, easy, normal and hard (the keys are the front end's: the game never sees them); while
@@ -34,12 +41,16 @@
 #include "frontend/computer/computer.h"
 #include "frontend/pads/player_input.h"
 #include "frontend/qt/clock.h"
+#include "frontend/qt/clock_caption.h"
 #include "frontend/qt/computer_labels.h"
+#include "frontend/qt/game_clock.h"
 #include "frontend/qt/input.h"
 #include "frontend/qt/key_repeater.h"
 #include "frontend/qt/pad_highlights.h"
 #include "frontend/qt/picture_cache.h"
 #include "frontend/qt/screen_window.h"
+#include "frontend/qt/training_view.h"
+#include "frontend/training/watch.h"
 #include "screens/program.h"
 
 namespace frontend {
@@ -61,7 +72,7 @@ public:
     // Brings the game up to the clock, shows what changed and plans the next wake-up. The
     // wake-up timer calls it; tests call it after moving their clock.
     void wake();
-    // When the driver means to wake next, on the game's clock; nothing while only input can
+    // When the driver means to wake next, on the wall clock; nothing while only input can
     // change anything.
     std::optional<runtime::Ms> planned_wake() const { return planned_wake_; }
     std::uint64_t wake_count() const { return wakes_; }
@@ -77,6 +88,24 @@ public:
     const ComputerLabels& computer_labels() const { return labels_; }
     // F1 (player 1) and F2 (player 2): the computer for that player goes to its next level.
     void cycle_computer(fighters::PlayerNo player);
+
+    // The game's clock. Pause stops it after the ticks of the moment it is pressed and goes on
+    // from there; F5 slows it down; F6, while it stands, steps it on.
+    const GameClock& game_clock() const { return game_clock_; }
+    void set_paused(bool paused);
+    void set_slowdown(int slowdown);
+    // F6 steps to the next millisecond whose ticks change the game (at most kLongestStepMs
+    // on), Shift+F6 to the next millisecond at which any timer is due (with the standing
+    // checks due every millisecond, the next millisecond).
+    enum class Step : std::uint8_t { NextChange, NextTick };
+    // While the clock stands, runs the game on by one step; while it runs, stops it.
+    void step(Step step);
+    static constexpr runtime::Ms kLongestStepMs = 1000;
+
+    // F3: the training view over the battle screen, on or off.
+    void toggle_training_view();
+    // Nothing until the training view is first shown.
+    const TrainingView* training_view() const { return training_.get(); }
 
     // Ends the program as closing either window does: both windows go, the driver wakes no
     // more, and on_quit is called. SIGTERM and SIGINT end it here too (end_signals.h).
@@ -106,6 +135,7 @@ public:
     void deliver(const std::function<void()>& action) override;
     void before_paint() override;
     bool may_paint(ScreenWindow& window) override;
+    void command(Command command) override;
 
 private:
     // Until a screen has a window, the driver listens for its first showing.
@@ -121,15 +151,21 @@ private:
     bool admitted(const pads::PlayerInput& input) const;
     void battle_press(const pads::PlayerInput& input);
     void select_press(const pads::PlayerInput& input);
+    // Runs the game up to the game's clock.
     void catch_up();
+    // Every tick, move of the computer and repeat of a held key due by `t` on the game's
+    // clock, in order.
+    void run_game_until(runtime::Ms t);
     void repeat(const KeyRepeater::Repeat& repeat);
+    void repaint_captions();
     void present();
     void release_held_paints();
     void plan_sleep();
     runtime::Ms next_paint_slot() const;
 
     screens::Program& program_;
-    const Clock& clock_;
+    const Clock& clock_;  // the wall clock
+    GameClock game_clock_{clock_};
     computer::Computer computer_;
     ComputerLabels labels_{computer_, program_};
     std::vector<std::unique_ptr<ComputerLabels::OnScreen>> tags_;  // one per window
@@ -137,6 +173,10 @@ private:
     PadHighlights highlights_;
     const runtime::Screen* shown_ = nullptr;  // the screen shown at the last present
     PictureCache pictures_;
+    std::vector<std::unique_ptr<ClockCaption>> captions_;  // one per window
+    std::unique_ptr<training::Watch> watch_;               // from the first F3 on
+    std::unique_ptr<TrainingView> training_;
+    bool repeating_ = false;  // a held key's repeat is on its way to the game
     std::vector<std::unique_ptr<ScreenWindow>> windows_;
     QTimer alarm_;
     double refresh_ms_ = 1000.0 / 60;

@@ -372,25 +372,29 @@ void ScreenWindow::resizeEvent(QResizeEvent* event) {
     sync_controls();
 }
 
-bool ScreenWindow::window_key(const QKeyEvent& event) {
-    // The window's own keys, which the game never sees: F11 and Alt+Enter switch full screen
-    // on and off, and Escape leaves it (while the window is not full screen, Escape is the
-    // game's as any other key).
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    const int key = event.key();
-    const bool switch_over =
-        (key == Qt::Key_F11 && modifiers == Qt::NoModifier) ||
-        ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::AltModifier);
-    const bool leave = key == Qt::Key_Escape && modifiers == Qt::NoModifier && isFullScreen();
-    if (!switch_over && !leave) return false;
-    if (event.type() == QEvent::KeyPress && !event.isAutoRepeat())
-        setWindowState(leave ? windowState() & ~Qt::WindowFullScreen
-                             : windowState() ^ Qt::WindowFullScreen);
+bool ScreenWindow::front_end_key_event(const QKeyEvent& event) {
+    // The front end's own keys, which the game never sees: the window switches full screen
+    // itself and hands the others on. Escape is the game's as any other key while the window
+    // is not full screen.
+    auto key = front_end_key(event, isFullScreen());
+    if (!key) return false;
+    if (event.type() != QEvent::KeyPress || (event.isAutoRepeat() && !key->repeats)) return true;
+    switch (key->command) {
+        case Command::FullScreen:
+            setWindowState(windowState() ^ Qt::WindowFullScreen);
+            break;
+        case Command::LeaveFullScreen:
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+            break;
+        default:
+            input_.command(key->command);
+            break;
+    }
     return true;
 }
 
 void ScreenWindow::keyPressEvent(QKeyEvent* event) {
-    if (!window_key(*event)) QWidget::keyPressEvent(event);
+    if (!front_end_key_event(*event)) QWidget::keyPressEvent(event);
 }
 
 void ScreenWindow::closeEvent(QCloseEvent* event) {
@@ -412,7 +416,7 @@ bool ScreenWindow::eventFilter(QObject* watched, QEvent* event) {
     runtime::Element* element = control->element;
     bool is_box = element->kind() == runtime::ElementKind::TextBox;
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        window_key(static_cast<QKeyEvent&>(*event)))
+        front_end_key_event(static_cast<QKeyEvent&>(*event)))
         return true;
     switch (event->type()) {
         case QEvent::FocusIn: {

@@ -3,7 +3,8 @@
 // the text box, and passes clicks, keys and focus moves on to the game. The game holds all
 // state, the focus included; the window follows it. The window opens at the screen's normal
 // size and may be resized, maximised or put in full screen (F11 or Alt+Enter, and Escape to
-// leave): the whole screen scales to fit, through the window's viewport.
+// leave): the whole screen scales to fit, through the window's viewport. The front end's own
+// keys (front_end_keys.h) are looked up before the game sees a key and never reach it.
 #pragma once
 
 #include <QLineEdit>
@@ -102,7 +103,7 @@ private:
     void paint_overlays(QPainter& painter, const QRect& area) const;
     void fit_viewport();
     void scale_control(Control& control);
-    bool window_key(const QKeyEvent& event);
+    bool front_end_key_event(const QKeyEvent& event);
     void apply_focus();
     void place_centred();
     bool edit_key_event(runtime::TextBox& box, QKeyEvent& event);

@@ -19,19 +19,11 @@
 
 #include "frontend/qt/end_signals.h"
 #include "screens/program.h"
+#include "tests/frontend/hand_moved_clock.h"
 
 namespace {
 
 using fighters::Character;
-
-class HandMovedClock : public frontend::Clock {
-public:
-    runtime::Ms now() const override { return now_; }
-    void set(runtime::Ms t) { now_ = t; }
-
-private:
-    runtime::Ms now_ = 0;
-};
 
 class LiveGame : public testing::Test {
 protected:

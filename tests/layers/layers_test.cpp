@@ -24,7 +24,7 @@ struct Layer {
 
 // Bottom to top. A file may include from its own layer and the layers below it.
 // clang-format off
-constexpr std::array<Layer, 11> kLayers = {{
+constexpr std::array<Layer, 12> kLayers = {{
     {"runtime/", true, true},                // the forms runtime: screens, elements, timers
     {"fighters/", true, true},               // roster, frame table, battle screen, timer list
     {"movement/", true, true},               // keys, idle, walking, facing, standing, blocking
@@ -35,6 +35,7 @@ constexpr std::array<Layer, 11> kLayers = {{
     {"frontend/scenario/", true, true},      // scenario scripts
     {"frontend/random_play/", true, true},   // random play with every rule watched
     {"frontend/pads/", true, false},         // pads through SDL's game controllers
+    {"frontend/training/", true, true},      // the training view's readings of the fight
     {"frontend/qt/", false, false},          // the live game in Qt windows, the runner's pictures
 }};
 // clang-format on

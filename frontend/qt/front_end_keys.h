@@ -1,0 +1,58 @@
+// The live game's own keys: full screen, the computer players, pause, slow motion, the step
+// and the training view. This is their one table; every window looks a key up here before
+// the game may see it, and a key found here never reaches the game.
+#pragma once
+
+#include <QKeyEvent>
+#include <array>
+#include <optional>
+
+namespace frontend {
+
+enum class Command : std::uint8_t {
+    FullScreen,       // full screen on or off
+    LeaveFullScreen,  // back from full screen to a window
+    ComputerPlayer1,  // the computer for player 1: off, easy, normal, hard, off
+    ComputerPlayer2,  // the same for player 2
+    Pause,            // the game's clock stops, or goes on from where it stopped
+    Slower,           // the game's clock at full speed, 1/2, 1/4, 1/8, full speed ...
+    Step,             // while paused: on to the next tick that changes something
+    StepTick,         // while paused: on to the next millisecond at which a timer is due
+    TrainingView,     // the training view over the stage on or off
+};
+
+// When a key is the front end's.
+enum class Whenever : std::uint8_t {
+    Always,
+    InFullScreen,  // otherwise the key is the game's as any other key
+};
+
+struct FrontEndKey {
+    Qt::Key key;
+    Qt::KeyboardModifier modifiers;  // exactly these (the keypad's mark aside)
+    Command command;
+    Whenever when;
+    bool repeats;  // a held key acts again at the keyboard's repeat (a held F6 steps on)
+};
+
+// clang-format off
+inline constexpr std::array<FrontEndKey, 11> kFrontEndKeys = {{
+    {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
+    {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
+    {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
+    {Qt::Key_Escape, Qt::NoModifier, Command::LeaveFullScreen, Whenever::InFullScreen, false},
+    {Qt::Key_F1, Qt::NoModifier, Command::ComputerPlayer1, Whenever::Always, false},
+    {Qt::Key_F2, Qt::NoModifier, Command::ComputerPlayer2, Whenever::Always, false},
+    {Qt::Key_Pause, Qt::NoModifier, Command::Pause, Whenever::Always, false},
+    {Qt::Key_F5, Qt::NoModifier, Command::Slower, Whenever::Always, false},
+    {Qt::Key_F6, Qt::NoModifier, Command::Step, Whenever::Always, true},
+    {Qt::Key_F6, Qt::ShiftModifier, Command::StepTick, Whenever::Always, true},
+    {Qt::Key_F3, Qt::NoModifier, Command::TrainingView, Whenever::Always, false},
+}};
+// clang-format on
+
+// The front end's key a key event is, if it is one; `full_screen` says whether the window
+// is in full screen now.
+std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_screen);
+
+}  // namespace frontend

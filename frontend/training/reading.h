@@ -1,0 +1,62 @@
+// What the training view shows of one fighter at one moment, read from the game's state: the
+// frame it shows (its pose word, its place in the pose's frames, the sheet index), the timer
+// that moves it on next and how long until that timer ticks, for an attack how long until
+// its hit frame, and the reach of its blows. Reading writes nothing: every number comes from
+// the frame table (fighters/roster.h), the game's numbers (fighters/rules.h) and the timers'
+// own intervals and due times.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "fighters/battle_form.h"
+#include "runtime/timer.h"
+
+namespace training {
+
+// The frame a fighter shows.
+struct FrameShown {
+    std::string name = "none";                 // as scripts print it: "ManImages(11)"
+    std::optional<fighters::Character> sheet;  // whose sheet the frame is from
+    int index = 0;
+    std::optional<fighters::FrameMeaning> meaning;  // read backwards through the frame table
+};
+
+// The reach of a fighter's blows along the stage, in twips. A blow lands while the gap
+// between the two fighters' left edges, counted in the attacker's facing, is below the reach
+// (and at any distance behind the attacker). Both fighters' pictures are the same size, so
+// the same holds between their middles: the reach runs from the attacker's middle, and the
+// opponent is inside it while its middle is short of the reach's end.
+struct Reach {
+    int from = 0;      // the attacker's middle
+    int to = 0;        // where a blow stops landing: `from` plus or minus the reach
+    int opponent = 0;  // the opponent's middle
+    int gap = 0;       // the reach gap: negative with the opponent behind the attacker
+    bool opponent_inside = false;
+};
+
+struct FighterReading {
+    FrameShown frame;
+    // The timer whose next tick moves the fighter on: the action's own timer, for a standing
+    // fighter an attack or walk its keys switched on or else its idle sway; none when nothing
+    // will move it.
+    const runtime::Timer* timer = nullptr;
+    std::optional<runtime::Ms> next_tick_in;
+    // For an attack on its way: how long until the tick that shows its hit frame and judges
+    // the blow (0 while the hit frame shows); counted as if nothing else cuts it short.
+    std::optional<runtime::Ms> hit_frame_in;
+    Reach reach;
+};
+
+// Reads player `player`'s fighter at `now`, the game's clock. `b` is only read.
+FighterReading read_fighter(fighters::BattleForm& b, fighters::PlayerNo player, runtime::Ms now);
+Reach read_reach(fighters::BattleForm& b, fighters::PlayerNo player);
+FrameShown read_frame(const fighters::BattleForm& b, const runtime::Image& fighter);
+// Only the meaning of the frame a fighter shows, without its name.
+std::optional<fighters::FrameMeaning> meaning_shown(const fighters::BattleForm& b,
+                                                    const runtime::Image& fighter);
+
+// "Kick 1 of 2", "Stand", "Sway 2 of 2", or "another frame" for one no pose of its sheet holds.
+std::string pose_text(const FrameShown& frame);
+
+}  // namespace training

@@ -1,0 +1,173 @@
+#include "frontend/training/watch.h"
+
+#include <utility>
+
+#include "fighters/rules.h"
+#include "frontend/training/reading.h"
+
+namespace training {
+
+using fighters::Attack;
+using fighters::PlayerNo;
+using fighters::Pose;
+
+const char* result_name(Result result) {
+    switch (result) {
+        case Result::Hit:
+            return "hit";
+        case Result::Blocked:
+            return "blocked";
+        case Result::Miss:
+            return "miss";
+    }
+    return "";
+}
+
+const char* activity_name(Activity activity) {
+    switch (activity) {
+        case Activity::None:
+            return "";
+        case Activity::Walk:
+            return "Walk";
+        case Activity::Punch:
+            return "Punch";
+        case Activity::Kick:
+            return "Kick";
+        case Activity::Block:
+            return "Block";
+        case Activity::Hurt:
+            return "Hurt";
+        case Activity::Fall:
+            return "Fall";
+    }
+    return "";
+}
+
+Watch::Watch(screens::Program& program, std::function<bool()> repeating)
+    : program_(program), repeating_(std::move(repeating)) {
+    fighters::BattleForm& b = program_.battle;
+    for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
+        for (Attack a : {Attack::Punch, Attack::Kick}) wrap_attack(p, a);
+
+    runtime::Timer& last_of_each_ms = b.list_timer(fighters::TimerJob::Indicators, std::nullopt);
+    wrapped_.push_back({&last_of_each_ms, last_of_each_ms.on_tick});
+    last_of_each_ms.on_tick = [this, tick = last_of_each_ms.on_tick] {
+        if (tick) tick();
+        look(program_.runtime.now());
+    };
+
+    key_handler_ = b.KeyDownText.on_key_down;
+    b.KeyDownText.on_key_down = [this](const runtime::KeyEvent& key) { key_down(key); };
+    look(program_.runtime.now());
+}
+
+Watch::~Watch() {
+    // The game's own handlers back, the last wrapped first.
+    for (auto it = wrapped_.rbegin(); it != wrapped_.rend(); ++it) it->timer->on_tick = it->handler;
+    program_.battle.KeyDownText.on_key_down = key_handler_;
+}
+
+void Watch::wrap_attack(PlayerNo player, Attack attack) {
+    runtime::Timer& timer = program_.battle.side(player).attack_timer(attack);
+    wrapped_.push_back({&timer, timer.on_tick});
+    timer.on_tick = [this, player, attack, tick = timer.on_tick] { judge(player, attack, tick); };
+}
+
+void Watch::judge(PlayerNo attacker, Attack attack, const std::function<void()>& tick) {
+    fighters::BattleForm& b = program_.battle;
+    fighters::Side& a = b.side(attacker);
+    fighters::Side& d = b.opponent(attacker);
+    const runtime::Picture attacker_before = a.fighter.picture();
+    const runtime::Picture defender_before = d.fighter.picture();
+    const int health_before = d.health;
+    const int defender_left_before = d.fighter.left();
+    const Reach reach = read_reach(b, attacker);
+    const bool guarding = d.block != 0;
+
+    if (tick) tick();
+
+    const runtime::Picture hit_frame =
+        b.own_sheet(attacker).picture(b.frames(attacker).attack(attack).last());
+    if (a.fighter.picture() != hit_frame || attacker_before == hit_frame) return;
+
+    Judgement j{.at = program_.runtime.now(), .attacker = attacker, .attack = attack};
+    j.damage = health_before - d.health;
+    bool reeled =
+        d.fighter.picture() != defender_before || d.fighter.left() != defender_left_before;
+    if (j.damage == fighters::kCleanHitDamage || (j.damage == 0 && reeled))
+        j.result = Result::Hit;
+    else if (j.damage == fighters::kBlockedHitDamage ||
+             (j.damage == 0 && guarding && reach.opponent_inside))
+        j.result = Result::Blocked;
+    else
+        j.result = Result::Miss;
+    j.x = j.result == Result::Miss ? reach.to : reach.opponent;
+    judgements_.push_back(j);
+    ++version_;
+}
+
+void Watch::key_down(const runtime::KeyEvent& key) {
+    if (key_handler_) key_handler_(key);
+    runtime::Ms now = program_.runtime.now();
+    if (auto binding = movement::game_key(key.code)) {
+        presses_.push_back({.at = now,
+                            .player = binding->player,
+                            .action = binding->action,
+                            .repeat = repeating_ && repeating_()});
+        ++version_;
+    }
+    // A key starts some things at once (a guard goes up as its key is pressed).
+    look(now);
+}
+
+Activity Watch::activity_of(fighters::BattleForm& b, PlayerNo player) {
+    if (b.is_standing_picture(b.side(player).fighter.picture())) return Activity::None;
+    auto meaning = meaning_shown(b, b.side(player).fighter);
+    if (!meaning) return Activity::None;
+    switch (meaning->pose) {
+        case Pose::Stand:
+        case Pose::Sway:
+            return Activity::None;
+        case Pose::Step:
+            return Activity::Walk;
+        case Pose::Punch:
+            return Activity::Punch;
+        case Pose::Kick:
+            return Activity::Kick;
+        case Pose::Block:
+            return Activity::Block;
+        case Pose::HighHurt:
+            // The first frame of a fall is the HighHurt frame.
+            return b.side(player).fall != 0 ? Activity::Fall : Activity::Hurt;
+        case Pose::LowHurt:
+            return Activity::Hurt;
+        case Pose::Fall:
+            return Activity::Fall;
+    }
+    return Activity::None;
+}
+
+void Watch::look(runtime::Ms now) {
+    for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
+        record(p, activity_of(program_.battle, p), now);
+    forget_before(now - kHistoryMs);
+}
+
+void Watch::record(PlayerNo player, Activity activity, runtime::Ms at) {
+    std::deque<Stretch>& list = stretches_[std::size_t(player)];
+    Activity going_on = list.empty() || list.back().to ? Activity::None : list.back().activity;
+    if (activity == going_on) return;
+    if (going_on != Activity::None) list.back().to = at;
+    if (activity != Activity::None)
+        list.push_back({.from = at, .to = std::nullopt, .activity = activity});
+    ++version_;
+}
+
+void Watch::forget_before(runtime::Ms t) {
+    while (!presses_.empty() && presses_.front().at < t) presses_.pop_front();
+    while (!judgements_.empty() && judgements_.front().at < t) judgements_.pop_front();
+    for (auto& list : stretches_)
+        while (!list.empty() && list.front().to && *list.front().to < t) list.pop_front();
+}
+
+}  // namespace training
