@@ -29,22 +29,10 @@
 
 namespace {
 
-// The windows take no input here.
-class NoInput : public frontend::Input {
-public:
-    frontend::KeyVerdict key_down(runtime::TextBox&, const runtime::KeyEvent&,
-                                  frontend::KeyOrigin) override {
-        return frontend::KeyVerdict::PassOn;
-    }
-    void key_up(int) override {}
-    void keys_lost() override {}
-    void deliver(const std::function<void()>& action) override { action(); }
-};
-
 struct Stage {
     screens::Program program;
     frontend::PictureCache pictures;
-    NoInput input;
+    frontend::DirectInput input;
     std::unique_ptr<frontend::ScreenWindow> battle;
     std::unique_ptr<frontend::ScreenWindow> select;
     training::Watch watch{program, nullptr};

@@ -37,6 +37,18 @@ public:
     virtual void command(Command) {}
 };
 
+// Input for a window that nobody plays in (the scenario runner's pictures, benchmarks): every
+// action goes straight to the game and the edit box types what it is given.
+class DirectInput : public Input {
+public:
+    KeyVerdict key_down(runtime::TextBox&, const runtime::KeyEvent&, KeyOrigin) override {
+        return KeyVerdict::PassOn;
+    }
+    void key_up(int) override {}
+    void keys_lost() override {}
+    void deliver(const std::function<void()>& action) override { action(); }
+};
+
 // The key-down event of a text box as the desktop fires it: only while the box has the
 // focus. Returns whether the box still has the focus afterwards, so the key may type.
 inline bool fire_key_down(runtime::TextBox& box, const runtime::KeyEvent& key) {

@@ -9,20 +9,7 @@
 
 namespace frontend {
 
-namespace {
-
-// A picture takes no input: anything the window would pass on goes straight to the game.
-class NoLiveInput : public Input {
-public:
-    KeyVerdict key_down(runtime::TextBox&, const runtime::KeyEvent&, KeyOrigin) override {
-        return KeyVerdict::PassOn;
-    }
-    void key_up(int) override {}
-    void keys_lost() override {}
-    void deliver(const std::function<void()>& action) override { action(); }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 ShotStudio::~ShotStudio() = default;
 
@@ -46,7 +33,7 @@ std::optional<std::string> ShotStudio::shoot(screens::Program& program,
     ensure_application();
     runtime::Screen* shown = program.shown_screen();
     if (!shown) return "no screen is shown";
-    NoLiveInput input;
+    DirectInput input;
     ScreenWindow window(*shown, pictures_, input);
     ComputerLabels labels(computer, program);
     ComputerLabels::OnScreen tags(labels, *shown);

@@ -34,15 +34,7 @@ protected:
 
     // Lets the driver sleep and wake as it planned up to `t`, then brings it to `t`, as the
     // wall clock and the wake-up timer would.
-    void run_to(runtime::Ms t) {
-        while (auto wake = driver.planned_wake()) {
-            if (*wake > t) break;
-            clock.set(std::max(*wake, clock.now()));
-            driver.wake();
-        }
-        clock.set(t);
-        driver.wake();
-    }
+    void run_to(runtime::Ms t) { run_driver_to(driver, clock, t); }
 
     // A key of the front end's own (F1, F2) as the desktop delivers it: to the active window.
     void front_end_key(QWidget& window, Qt::Key key) {

@@ -26,20 +26,12 @@
 #include "frontend/qt/pad_watch.h"
 #include "frontend/qt/pixels.h"
 #include "screens/program.h"
+#include "tests/frontend/hand_moved_clock.h"
 
 namespace {
 
 using fighters::Character;
 using fighters::PlayerNo;
-
-class HandMovedClock : public frontend::Clock {
-public:
-    runtime::Ms now() const override { return now_; }
-    void set(runtime::Ms t) { now_ = t; }
-
-private:
-    runtime::Ms now_ = 0;
-};
 
 struct Pipe {
     int read_end = -1, write_end = -1;
@@ -100,15 +92,7 @@ protected:
     }
 
     // Lets the driver sleep and wake as it planned up to `t`, then brings it to `t`.
-    void run_to(runtime::Ms t) {
-        while (auto wake = driver.planned_wake()) {
-            if (*wake > t) break;
-            clock.set(std::max(*wake, clock.now()));
-            driver.wake();
-        }
-        clock.set(t);
-        driver.wake();
-    }
+    void run_to(runtime::Ms t) { run_driver_to(driver, clock, t); }
 
     bool timer_on(const char* name) { return program.battle.timer_named(name).enabled(); }
     const std::string& typed() { return program.battle.KeyDownText.text(); }

@@ -44,21 +44,7 @@ public:
     }
 
     // Sleeps and wakes as the driver planned, up to `wall` on the wall clock.
-    void run_to(runtime::Ms wall) {
-        int again = 0;  // wake-ups at the same moment in a row
-        while (auto wake = driver.planned_wake()) {
-            if (*wake > wall) break;
-            again = *wake <= clock.now() ? again + 1 : 0;
-            if (again > 100) {
-                ADD_FAILURE() << "the driver wakes again and again at " << *wake;
-                break;
-            }
-            clock.set(std::max(*wake, clock.now()));
-            driver.wake();
-        }
-        clock.set(wall);
-        driver.wake();
-    }
+    void run_to(runtime::Ms wall) { run_driver_to(driver, clock, wall); }
     // Runs until the game's clock shows `t` (the clock must be running).
     void run_to_game(runtime::Ms t) {
         auto wall = driver.game_clock().wall_time_of(t);

@@ -26,6 +26,7 @@
 #include "frontend/qt/screen_window.h"
 #include "frontend/scenario/script.h"
 #include "screens/program.h"
+#include "tests/frontend/hand_moved_clock.h"
 
 namespace {
 
@@ -100,20 +101,9 @@ TEST(Viewport, RoundsRepaintedAreasOutward) {
 // ---------------------------------------------------------------------------------------
 // Drawing: a window twice the normal size draws as a screen of twice the pixel density.
 
-class NoInput : public frontend::Input {
-public:
-    frontend::KeyVerdict key_down(runtime::TextBox&, const runtime::KeyEvent&,
-                                  frontend::KeyOrigin) override {
-        return frontend::KeyVerdict::PassOn;
-    }
-    void key_up(int) override {}
-    void keys_lost() override {}
-    void deliver(const std::function<void()>& action) override { action(); }
-};
-
 // The screen shown by `program` in a window of the given size, drawn whole.
 QImage draw_in_window(screens::Program& program, frontend::PictureCache& pictures, QSize size) {
-    NoInput input;
+    frontend::DirectInput input;
     frontend::ScreenWindow window(*program.shown_screen(), pictures, input);
     window.resize(size);
     window.sync_controls();
@@ -280,15 +270,6 @@ TEST(Bars, TheSelectScreensBarsAreItsBackground) {
 // ---------------------------------------------------------------------------------------
 // The live game in resized windows, on a clock the test moves.
 
-class HandMovedClock : public frontend::Clock {
-public:
-    runtime::Ms now() const override { return now_; }
-    void set(runtime::Ms t) { now_ = t; }
-
-private:
-    runtime::Ms now_ = 0;
-};
-
 class LiveGame {
 protected:
     LiveGame() {
@@ -297,15 +278,7 @@ protected:
     }
 
     // Lets the driver sleep and wake as it planned up to `t`, then brings it to `t`.
-    void run_to(runtime::Ms t) {
-        while (auto wake = driver.planned_wake()) {
-            if (*wake > t) break;
-            clock.set(std::max(*wake, clock.now()));
-            driver.wake();
-        }
-        clock.set(t);
-        driver.wake();
-    }
+    void run_to(runtime::Ms t) { run_driver_to(driver, clock, t); }
 
     frontend::ScreenWindow& window(const runtime::Screen& screen) {
         return driver.window_of(screen);
