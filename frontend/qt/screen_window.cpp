@@ -6,14 +6,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOption>
 #include <algorithm>
 
 #include "frontend/qt/element_painter.h"
 #include "frontend/qt/fonts.h"
+#include "frontend/qt/key_box.h"
 #include "frontend/qt/key_codes.h"
 #include "frontend/qt/pixels.h"
 #include "frontend/qt/scoped_flag.h"
@@ -26,37 +25,6 @@ namespace {
 QString to_qstring(const std::string& text) {
     return QString::fromStdString(text);
 }
-
-// The text box as the classic desktop drew it: a white field in a sunken frame of two
-// pixels. It is square and covers every pixel of the box, so the window need not paint what
-// lies beneath each time a key is typed or the caret blinks; and it is nine filled
-// rectangles, where the usual style strokes an antialiased rounded outline, which Qt cuts
-// into lines and hands to worker threads.
-class SunkenBoxStyle : public QProxyStyle {
-public:
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        if (element != PE_PanelLineEdit && element != PE_FrameLineEdit) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        const QPalette& palette = option->palette;
-        QRect r = option->rect;
-        int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-        if (w < 4 || h < 4) return;
-        // Outer ring: dark above and left, light below and right; inner ring: shadow and midlight.
-        painter->fillRect(x, y, w - 1, 1, palette.color(QPalette::Dark));
-        painter->fillRect(x, y + 1, 1, h - 2, palette.color(QPalette::Dark));
-        painter->fillRect(x, y + h - 1, w, 1, palette.color(QPalette::Light));
-        painter->fillRect(x + w - 1, y, 1, h - 1, palette.color(QPalette::Light));
-        painter->fillRect(x + 1, y + 1, w - 3, 1, palette.color(QPalette::Shadow));
-        painter->fillRect(x + 1, y + 2, 1, h - 4, palette.color(QPalette::Shadow));
-        painter->fillRect(x + 1, y + h - 2, w - 2, 1, palette.color(QPalette::Midlight));
-        painter->fillRect(x + w - 2, y + 1, 1, h - 3, palette.color(QPalette::Midlight));
-        if (element == PE_PanelLineEdit)
-            painter->fillRect(x + 2, y + 2, w - 4, h - 4, palette.brush(QPalette::Base));
-    }
-};
 
 }  // namespace
 
@@ -76,41 +44,29 @@ ScreenWindow::~ScreenWindow() {
     screen_.set_observer(nullptr);
     // The controls go after this window's own parts; nothing they say may reach it then.
     for (Control& control : controls_) {
-        control.widget->removeEventFilter(this);
-        control.widget->blockSignals(true);
+        for (QWidget* widget : {control.widget, control.focus_widget}) {
+            widget->removeEventFilter(this);
+            widget->blockSignals(true);
+        }
     }
 }
 
 void ScreenWindow::add_control(runtime::Element& element) {
-    QWidget* widget = nullptr;
+    Control control{&element};
     if (element.kind() == runtime::ElementKind::Button) {
         auto* button = new QPushButton(this);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this,
                 [this, &element] { input_.deliver([this, &element] { screen_.click(element); }); });
-        widget = button;
+        control.widget = control.focus_widget = button;
     } else {
-        auto* edit = new QLineEdit(this);
-        edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        auto* style = new SunkenBoxStyle;
-        style->setParent(edit);
-        edit->setStyle(style);
-        edit->setAttribute(Qt::WA_OpaquePaintEvent);
-        // The box collects every typed key until the next fight, and Qt lays out its whole
-        // text again at each one. Plain letters need no shaping, and going without keeps that
-        // cheap however long the text grows.
-        QFont font = edit->font();
-        font.setStyleStrategy(QFont::PreferNoShaping);
-        edit->setFont(font);
-        auto& box = static_cast<runtime::TextBox&>(element);
-        connect(edit, &QLineEdit::textChanged, this, [this, &box](const QString& text) {
-            if (following_game_) return;
-            input_.deliver([&box, typed = text.toStdString()] { box.set_text(typed); });
-        });
-        widget = edit;
+        control.key_box = new KeyBox(static_cast<runtime::TextBox&>(element), input_, this);
+        control.widget = control.key_box;
+        control.focus_widget = &control.key_box->edit();
+        control.focus_widget->installEventFilter(this);
     }
-    widget->installEventFilter(this);
-    controls_.push_back({&element, widget});
+    control.widget->installEventFilter(this);
+    controls_.push_back(control);
     sync_control(controls_.back());
 }
 
@@ -159,9 +115,7 @@ void ScreenWindow::sync_control(Control& control) {
         QString caption = to_qstring(static_cast<const runtime::Button&>(element).caption());
         if (button->text() != caption) button->setText(caption);
     } else {
-        auto* edit = static_cast<QLineEdit*>(widget);
-        QString text = to_qstring(static_cast<const runtime::TextBox&>(element).text());
-        if (edit->text() != text) edit->setText(text);
+        control.key_box->follow_game();
     }
     control.dirty = false;
     // Hiding or disabling a focused widget makes Qt move the focus on its own way.
@@ -172,7 +126,8 @@ void ScreenWindow::apply_focus() {
     ScopedFlag following(following_game_);
     focus_dirty_ = false;
     runtime::Element* focus = screen_.focus();
-    QWidget* target = focus ? widget_for(*focus) : nullptr;
+    const Control* control = focus ? control_of(*focus) : nullptr;
+    QWidget* target = control ? control->focus_widget : nullptr;
     if (target) {
         if (focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
     } else if (QWidget* current = focusWidget()) {
@@ -209,28 +164,38 @@ void ScreenWindow::refresh_requested(runtime::Screen&) {
 
 void ScreenWindow::element_changed(runtime::Element& element) {
     if (!element.is_control()) return;  // the damage says what to repaint
-    for (Control& control : controls_)
-        if (control.element == &element) control.dirty = true;
+    for (Control& control : controls_) {
+        if (control.element != &element) continue;
+        control.dirty = true;
+        if (control.key_box) control.key_box->box_changed();
+    }
 }
 
 QWidget* ScreenWindow::widget_for(const runtime::Element& element) const {
-    for (const Control& control : controls_)
-        if (control.element == &element) return control.widget;
-    return nullptr;
+    const Control* control = control_of(element);
+    return control ? control->widget : nullptr;
 }
 
 QLineEdit* ScreenWindow::edit_for(const runtime::TextBox& box) const {
-    return static_cast<QLineEdit*>(widget_for(box));
+    const Control* control = control_of(box);
+    return control && control->key_box ? &control->key_box->edit() : nullptr;
+}
+
+const ScreenWindow::Control* ScreenWindow::control_of(const runtime::Element& element) const {
+    for (const Control& control : controls_)
+        if (control.element == &element) return &control;
+    return nullptr;
 }
 
 const ScreenWindow::Control* ScreenWindow::control_of(const QObject* widget) const {
     for (const Control& control : controls_)
-        if (control.widget == widget) return &control;
+        if (control.widget == widget || control.focus_widget == widget) return &control;
     return nullptr;
 }
 
 void ScreenWindow::type_into(const runtime::TextBox& box, char typed) {
-    if (QLineEdit* edit = edit_for(box)) edit->insert(QString(QChar(typed)));
+    if (const Control* control = control_of(box); control && control->key_box)
+        control->key_box->type(typed);
 }
 
 bool ScreenWindow::event(QEvent* event) {

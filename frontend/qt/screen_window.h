@@ -15,6 +15,8 @@
 
 namespace frontend {
 
+class KeyBox;
+
 class ScreenWindow : public QWidget, private runtime::ScreenObserver {
 public:
     ScreenWindow(runtime::Screen& screen, PictureCache& pictures, Input& input);
@@ -38,7 +40,7 @@ public:
     // Paints now what Qt held back when the input said not yet.
     void paint_held();
 
-    // Types a character into the box's edit, as a held key's repeat does.
+    // Types a character into the box where its caret is, as a held key's repeat does.
     void type_into(const runtime::TextBox& box, char typed);
 
     QWidget* widget_for(const runtime::Element& element) const;
@@ -61,7 +63,9 @@ protected:
 private:
     struct Control {
         runtime::Element* element;
-        QWidget* widget;
+        QWidget* widget = nullptr;        // placed, shown and enabled as the element is
+        QWidget* focus_widget = nullptr;  // takes the focus and the keys
+        KeyBox* key_box = nullptr;        // for the text box
         bool dirty = true;
     };
 
@@ -77,6 +81,7 @@ private:
     void place_centred();
     bool edit_key_event(runtime::TextBox& box, QKeyEvent& event);
     runtime::Element* clickable_at(QPoint point) const;
+    const Control* control_of(const runtime::Element& element) const;
     const Control* control_of(const QObject* widget) const;
 
     runtime::Screen& screen_;
