@@ -221,8 +221,7 @@ KeyBox::KeyBox(runtime::TextBox& box, Input& input, QWidget* parent)
     connect(edit_, &QLineEdit::cursorPositionChanged, this, moved);
     connect(edit_, &QLineEdit::selectionChanged, this, moved);
 
-    caret_origin_ = edit_->cursorRect().x();  // the edit is empty: the caret at its start
-    measure_font();
+    measure_box();
     known_edits_ = box_.edits();
     game_changed_from_ = 0;
     follow_game();
@@ -238,7 +237,7 @@ QLineEdit& KeyBox::edit() const {
 
 void KeyBox::set_margin(int characters) {
     margin_asked_ = characters;
-    measure_font();
+    metrics_.reset();
     settled_ = {};
     settle();
 }
@@ -331,7 +330,7 @@ void KeyBox::after_edit_event(QEvent& event) {
             mouse_held_ = false;
             break;
         case QEvent::FontChange:
-            measure_font();
+            metrics_.reset();
             rehold();
             break;
         case QEvent::KeyPress:
@@ -461,11 +460,11 @@ void KeyBox::settle() {
                        busy};
     };
     if (state() == settled_) return;
-    if (!busy) {
+    const std::size_t length = box_.text().size();
+    if (!busy && length > 0) {
         // The stretch keeps at least a margin beyond the caret and the selection, and at
         // most three; when it has to move, it keeps two.
-        const std::size_t margin = std::size_t(margin_);
-        const std::size_t length = box_.text().size();
+        const std::size_t margin = std::size_t(this->margin());
         Marks now = marks();
         std::size_t low = std::min(now.caret, now.anchor), high = std::max(now.caret, now.anchor);
         bool near_ends =
@@ -500,7 +499,7 @@ void KeyBox::hold(std::size_t begin, std::size_t end, std::optional<Marks> keep)
     // pixel of the whole text, as wide as the text before the stretch less the fraction.
     double fraction = begin_x_ - std::floor(begin_x_);
     const QString& lead =
-        begin == 0 ? QString() : leads_[std::size_t(std::lround(fraction * 64)) % 64];
+        begin == 0 ? QString() : metrics().leads[std::size_t(std::lround(fraction * 64)) % 64];
     edit_origin_ = int(std::lround(begin_x_ - width_of(lead.toLatin1().toStdString())));
     shown_ = lead + QString::fromUtf8(stretch.data(), qsizetype(stretch.size()));
     lead_size_ = int(lead.size());
@@ -524,8 +523,9 @@ void KeyBox::hold(std::size_t begin, std::size_t end, std::optional<Marks> keep)
 
 std::size_t KeyBox::begin_before(std::size_t low) const {
     // Two margins before, at the start of a character.
+    if (low == 0) return 0;
     const std::string& text = box_.text();
-    std::size_t keep = 2 * std::size_t(margin_);
+    std::size_t keep = 2 * std::size_t(margin());
     if (low <= keep) return 0;
     std::size_t begin = low - keep;
     while (begin > 0 && continues_character(text[begin])) --begin;
@@ -545,7 +545,7 @@ void KeyBox::scroll() {
     if (end_ == text.size()) {
         double overhang = 0;
         if (!text.empty() && static_cast<unsigned char>(text.back()) < 0x80)
-            overhang = overhang_[static_cast<unsigned char>(text.back())];
+            overhang = metrics().overhang[static_cast<unsigned char>(text.back())];
         else if (!shown_.isEmpty())
             overhang =
                 std::max(0.0, -QFontMetricsF(edit_->font(), edit_).rightBearing(shown_.back()));
@@ -571,33 +571,7 @@ void KeyBox::scroll() {
     edit_->setGeometry(-clip_->x() - (view_ - edit_origin_), 0, edit_width, height());
 }
 
-void KeyBox::measure_font() {
-    QFontMetricsF metrics(edit_->font(), edit_);
-    // The edit shows control characters as blanks.
-    double blank = metrics.horizontalAdvance(QLatin1Char(' '));
-    for (int c = 0; c < 128; ++c) {
-        QLatin1Char shown(c < 0x20 ? ' ' : char(c));
-        advance_[std::size_t(c)] = c < 0x20 ? blank : metrics.horizontalAdvance(shown);
-        overhang_[std::size_t(c)] = std::max(0.0, -metrics.rightBearing(shown));
-    }
-    // The shortest lead-in for each fraction of a pixel, in 64ths: each step adds a letter.
-    leads_.fill(QString());
-    lead_longest_ = 0;
-    std::array<bool, 64> found{};
-    found[0] = true;
-    std::vector<int> reached{0};
-    for (std::size_t next = 0; next < reached.size(); ++next) {
-        for (int c = 0x21; c < 0x7F; ++c) {
-            int fraction = (reached[next] + int(std::lround(advance_[std::size_t(c)] * 64))) % 64;
-            if (found[std::size_t(fraction)]) continue;
-            found[std::size_t(fraction)] = true;
-            leads_[std::size_t(fraction)] =
-                leads_[std::size_t(reached[next])] + QLatin1Char(char(c));
-            reached.push_back(fraction);
-            lead_longest_ = std::max(lead_longest_, int(leads_[std::size_t(fraction)].size()));
-        }
-    }
-
+void KeyBox::measure_box() {
     QStyleOptionFrame option;
     edit_->initStyleOption(&option);
     option.rect = rect();
@@ -605,12 +579,42 @@ void KeyBox::measure_font() {
     contents = contents.marginsRemoved(edit_->textMargins());
     line_width_ = contents.width() - 2 * kLineMargin;
     clip_->setGeometry(contents.x(), 0, contents.width(), height());
+    metrics_.reset();  // the margin follows the box's width
+}
 
+const KeyBox::FontMetrics& KeyBox::metrics() const {
+    // Measured when first needed, after the window is on screen: loading the face would
+    // delay the window.
+    if (metrics_) return *metrics_;
+    FontMetrics& m = metrics_.emplace();
+    QFontMetricsF font(edit_->font(), edit_);
+    // The edit shows control characters as blanks.
+    for (int c = 0; c < 128; ++c) {
+        QLatin1Char shown(c < 0x20 ? ' ' : char(c));
+        m.advance[std::size_t(c)] = font.horizontalAdvance(shown);
+        m.overhang[std::size_t(c)] = std::max(0.0, -font.rightBearing(shown));
+    }
+    // The shortest lead-in for each fraction of a pixel, in 64ths: each step adds a letter.
+    std::array<bool, 64> found{};
+    found[0] = true;
+    std::vector<int> reached{0};
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+        for (int c = 0x21; c < 0x7F; ++c) {
+            int fraction = (reached[next] + int(std::lround(m.advance[std::size_t(c)] * 64))) % 64;
+            if (found[std::size_t(fraction)]) continue;
+            found[std::size_t(fraction)] = true;
+            QString& lead = m.leads[std::size_t(fraction)];
+            lead = m.leads[std::size_t(reached[next])] + QLatin1Char(char(c));
+            reached.push_back(fraction);
+            m.lead_longest = std::max(m.lead_longest, int(lead.size()));
+        }
+    }
     // A view may show the characters that fit beside the caret on either side, one cut in
     // two included.
-    double narrowest = *std::min_element(advance_.begin() + 0x21, advance_.begin() + 0x7F);
-    shows_ = int(std::ceil(std::max(line_width_, 1) / std::max(narrowest, 1.0))) + 2;
-    margin_ = std::max(shows_, margin_asked_.value_or(4 * shows_)) + lead_longest_;
+    double narrowest = *std::min_element(m.advance.begin() + 0x21, m.advance.begin() + 0x7F);
+    int shows = int(std::ceil(std::max(line_width_, 1) / std::max(narrowest, 1.0))) + 2;
+    m.margin = std::max(shows, margin_asked_.value_or(4 * shows)) + m.lead_longest;
+    return m;
 }
 
 double KeyBox::width_of(std::string_view utf8) const {
@@ -619,7 +623,7 @@ double KeyBox::width_of(std::string_view utf8) const {
     while (i < utf8.size()) {
         auto byte = static_cast<unsigned char>(utf8[i]);
         if (byte < 0x80) {
-            width += advance_[byte];
+            width += metrics().advance[byte];
             ++i;
             continue;
         }
@@ -648,7 +652,17 @@ int KeyBox::units_before(std::size_t bytes) const {
 }
 
 int KeyBox::caret_x() const {
-    return edit_->cursorRect().x() - caret_origin_;
+    if (shown_.isEmpty()) return 0;
+    if (!caret_origin_) {
+        // Where the caret stands at the start of the edit's text: as in an empty edit, which
+        // is made for that once (asking the edit itself would move its caret).
+        QLineEdit empty;
+        empty.setStyle(edit_->style());
+        empty.setFont(edit_->font());
+        empty.setAlignment(edit_->alignment());
+        caret_origin_ = empty.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    }
+    return edit_->cursorRect().x() - *caret_origin_;
 }
 
 void KeyBox::paintEvent(QPaintEvent*) {
@@ -665,7 +679,7 @@ void KeyBox::timerEvent(QTimerEvent* event) {
 }
 
 void KeyBox::resizeEvent(QResizeEvent*) {
-    measure_font();
+    measure_box();
     settled_ = {};
     settle();
 }

@@ -64,7 +64,7 @@ public:
     // times what the box can show, and never less than that. Tests make it small to move the
     // stretch often.
     void set_margin(int characters);
-    int margin() const { return margin_; }
+    int margin() const { return metrics().margin; }
     // The left edge of the view over the whole text, in pixels (the edit box's scroll).
     int view_left() const { return view_; }
 
@@ -101,7 +101,16 @@ private:
     // Where a stretch that keeps two margins before byte `low` begins.
     std::size_t begin_before(std::size_t low) const;
     void scroll();
-    void measure_font();
+    void measure_box();
+    // What the edit's font gives: each ASCII character's advance and how far it reaches past
+    // it (as W does), the lead-ins, and the margin, which counts characters.
+    struct FontMetrics {
+        std::array<double, 128> advance{}, overhang{};
+        std::array<QString, 64> leads;  // for each fraction of a pixel, in 64ths
+        int lead_longest = 0;
+        int margin = 0;
+    };
+    const FontMetrics& metrics() const;
     double width_of(std::string_view utf8) const;
     // Bytes of the game's text before a place in the edit, and in a part of the edit's text.
     std::size_t bytes_before(int units) const;
@@ -122,8 +131,6 @@ private:
     // wide as the fraction of a pixel that the text before the stretch is wide (plus whole
     // pixels): so the edit's text starts at a whole pixel of the whole text, and the edit
     // draws each letter where a box holding all of it would.
-    std::array<QString, 64> leads_;  // for each fraction, in 64ths of a pixel
-    int lead_longest_ = 0;
     int lead_size_ = 0;
     int edit_origin_ = 0;            // where the edit's text starts over the whole text, in pixels
     QString shown_;                  // the edit's text as the game knows it
@@ -132,13 +139,10 @@ private:
     std::optional<std::size_t> game_changed_from_;
     std::optional<std::size_t> refused_at_;  // the edit took more than the game had room for
 
-    int margin_ = 0;  // characters kept beyond the caret on either side
-    int shows_ = 0;   // characters the box can show at most
+    mutable std::optional<FontMetrics> metrics_;
     std::optional<int> margin_asked_;
-    std::array<double, 128> advance_{};   // of each ASCII character, in the edit's font
-    std::array<double, 128> overhang_{};  // how far each reaches past its advance
-    int line_width_ = 0;                  // of the box's text line
-    int caret_origin_ = 0;                // the caret's x at the start of the edit's text
+    int line_width_ = 0;                       // of the box's text line
+    mutable std::optional<int> caret_origin_;  // the caret's x at the start of the edit's text
 
     int inside_edit_ = 0;      // within an event or a change of the edit
     bool following_ = false;   // the box changes the edit itself
