@@ -356,7 +356,7 @@ void KeyBox::hold_whole() {
     if (begin_ == 0 && end_ == length) return;
     ScopedFlag settling(settling_);
     hold(0, length, marks());
-    scroll();
+    scroll();  // the click lands where it was aimed, on the same view
 }
 
 void KeyBox::rehold() {
@@ -477,7 +477,12 @@ void KeyBox::settle() {
             hold(begin_before(low), end, now);
         }
     }
-    scroll();
+    // The edit box scrolls as it paints: a box not on screen waits for its next paint, as the
+    // window's controls take their places and sizes.
+    if (isVisible())
+        scroll();
+    else
+        scroll_waits_ = true;
     settled_ = state();
 }
 
@@ -666,6 +671,8 @@ int KeyBox::caret_x() const {
 }
 
 void KeyBox::paintEvent(QPaintEvent*) {
+    // The edit, painted after the field, slides into place first.
+    if (std::exchange(scroll_waits_, false)) scroll();
     // The field as the edit would draw it, in the edit's colours.
     QPainter painter(this);
     QStyleOptionFrame option;

@@ -155,6 +155,7 @@ private:
     QPoint double_click_at_;
     QBasicTimer third_click_;
     bool settle_posted_ = false;
+    bool scroll_waits_ = false;  // for the box's next paint
     struct Settled {
         int caret = -1, anchor = -1, units = -1;
         std::size_t begin = 0;

@@ -11,10 +11,14 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <random>
 #include <string>
 
+#include "frontend/qt/fonts.h"
+#include "frontend/qt/pixels.h"
+#include "frontend/qt/shot_studio.h"
 #include "tests/frontend/live_game.h"
 
 namespace {
@@ -262,6 +266,33 @@ TEST_F(KeyBoxBesideAPlainBox, UndoTakesBackTheLastTyping) {
     key(Qt::Key_Z, "\x1a", Qt::ControlModifier);
     EXPECT_EQ(game_text(), "kick");
     expect_agreement("undo");
+}
+
+}  // namespace
+
+namespace {
+
+// A window made for a long text (the scenario runner's pictures make one for each) shows it
+// as a plain box that holds all of it shows it at its first paint: the end, with the caret.
+TEST(KeyBoxInANewWindow, ShowsALongTextAsAPlainBoxDoesAtItsFirstPaint) {
+    screens::Program program;
+    std::string text;
+    for (int n = 0; n < 3000; ++n) text += "adtgy kiWo"[(n * 7) % 10];
+    program.battle.KeyDownText.set_text(text);
+    frontend::ShotStudio studio;
+    QTemporaryDir dir;
+    QString path = dir.filePath("battle.png");
+    ASSERT_FALSE(studio.shoot(program, path.toStdString()).has_value());
+
+    QWidget window;  // with the game window's font, as the key box has
+    window.setFont(frontend::control_font());
+    QLineEdit plain(&window);
+    frontend::dress_as_key_box(plain);
+    QRect box = frontend::pixel_rect(program.battle.KeyDownText.bounds());
+    plain.setGeometry(box);
+    plain.setText(QString::fromStdString(text));
+    EXPECT_TRUE(QImage(path).copy(box) ==
+                plain.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
