@@ -23,6 +23,9 @@ namespace {
 // The edit box's text line starts this far inside its contents, and ends as far before
 // their end (Qt's edit box keeps this margin on both sides).
 constexpr int kLineMargin = 2;
+// The edit remembers each edit for its undo; after this many the box gives it its stretch
+// afresh, which forgets them, so that what it keeps does not grow in a long fight.
+constexpr int kEditsRemembered = 1000;
 
 // The text box as the classic desktop drew it: a white field in a sunken frame of two
 // pixels. It is square and covers every pixel of the box, so the window need not paint what
@@ -415,6 +418,7 @@ void KeyBox::edit_changed(const QString& now) {
     if (std::any_of(adding.begin(), adding.end(), [](char c) { return c & 0x80; }))
         stretch_ascii_ = false;
     end_ = end_ - count + adding.size();
+    ++edits_held_;
     input_.deliver([&] {
         ScopedFlag applying(applying_);
         box_.replace(at, count, adding);
@@ -470,7 +474,9 @@ void KeyBox::settle() {
         bool near_ends =
             (begin_ > 0 && low - begin_ < margin) || (end_ < length && end_ - high < margin);
         bool too_wide = low - begin_ > 3 * margin || end_ - high > 3 * margin;
-        if (near_ends || too_wide) {
+        if (edits_held_ > kEditsRemembered && !near_ends && !too_wide) {
+            hold(begin_, end_, now);
+        } else if (near_ends || too_wide) {
             std::size_t end = std::min(length, high + 2 * margin);
             const std::string& text = box_.text();
             while (end < length && continues_character(text[end])) ++end;
@@ -509,6 +515,7 @@ void KeyBox::hold(std::size_t begin, std::size_t end, std::optional<Marks> keep)
     shown_ = lead + QString::fromUtf8(stretch.data(), qsizetype(stretch.size()));
     lead_size_ = int(lead.size());
 
+    edits_held_ = 0;
     ScopedFlag following(following_);
     // As much room as an edit holding the whole text has left, counted in the box's bytes.
     int room = int(runtime::TextBox::kMaxLength - (text.size() - stretch.size())) + lead_size_;

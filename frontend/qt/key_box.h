@@ -138,6 +138,7 @@ private:
     std::uint64_t known_edits_ = 0;  // the game's text as the edit follows it
     std::optional<std::size_t> game_changed_from_;
     std::optional<std::size_t> refused_at_;  // the edit took more than the game had room for
+    int edits_held_ = 0;                     // edits since the edit was given its stretch
 
     mutable std::optional<FontMetrics> metrics_;
     std::optional<int> margin_asked_;

@@ -268,6 +268,20 @@ TEST_F(KeyBoxBesideAPlainBox, UndoTakesBackTheLastTyping) {
     expect_agreement("undo");
 }
 
+// What the edit keeps for its undo does not grow without end: a player who types and takes
+// back keys for an hour can undo the last several hundred edits, not the whole hour.
+TEST_F(KeyBoxBesideAPlainBox, KeepsABoundedUndo) {
+    key(Qt::Key_A, "a");
+    for (int n = 0; n < 1500; ++n) {
+        send_key(key_box(), QEvent::KeyPress, Qt::Key_Backspace, "");
+        send_key(key_box(), QEvent::KeyPress, Qt::Key_B, "b");
+    }
+    for (int n = 0; n < 4000; ++n)
+        send_key(key_box(), QEvent::KeyPress, Qt::Key_Z, "\x1a", false, Qt::ControlModifier);
+    EXPECT_EQ(game_text(), "b") << "the undo went back to the first key";
+    EXPECT_EQ(key_box().text().toStdString(), game_text());
+}
+
 }  // namespace
 
 namespace {
