@@ -32,12 +32,17 @@ ScreenWindow::ScreenWindow(runtime::Screen& screen, PictureCache& pictures, Inpu
     : screen_(screen), pictures_(pictures), input_(input) {
     setWindowTitle(to_qstring(screen.design().caption));
     setFixedSize(client_size(screen.design()));
-    setFont(control_font());
     setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills the background itself
-    // Controls are made in the screen's tab order, which Qt takes as its own.
-    for (const auto& element : screen.elements())
-        if (element->is_control()) add_control(*element);
     screen.set_observer(this);
+}
+
+void ScreenWindow::make_controls() {
+    if (controls_made_) return;
+    controls_made_ = true;
+    setFont(control_font());
+    // Controls are made in the screen's tab order, which Qt takes as its own.
+    for (const auto& element : screen_.elements())
+        if (element->is_control()) add_control(*element);
 }
 
 ScreenWindow::~ScreenWindow() {
@@ -79,8 +84,11 @@ void ScreenWindow::follow_visibility() {
         return;
     }
     if (!placed_) place_centred();
-    sync_controls();
+    // The window goes on screen first, as an empty window would; its controls, and the fonts
+    // they need, are made right after, before its first paint, which comes when the event
+    // loop next runs.
     show();
+    sync_controls();
     activateWindow();
 }
 
@@ -96,6 +104,7 @@ void ScreenWindow::place_centred() {
 }
 
 void ScreenWindow::sync_controls() {
+    make_controls();
     ScopedFlag following(following_game_);
     for (Control& control : controls_)
         if (control.dirty) sync_control(control);

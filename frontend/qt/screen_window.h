@@ -29,7 +29,8 @@ public:
     // Shows the window while its screen is shown and hides it while it is hidden. The first
     // time it opens, it opens centred on the desktop.
     void follow_visibility();
-    // Brings the push buttons, the edit box and the keyboard focus in line with the screen.
+    // Brings the push buttons, the key box and the keyboard focus in line with the screen,
+    // making them the first time.
     void sync_controls();
     // Hands the areas the screen changed to Qt for repainting; a hidden window drops them,
     // since showing it paints it whole.
@@ -75,6 +76,7 @@ private:
     void focus_changed(runtime::Screen&) override { focus_dirty_ = true; }
     void element_changed(runtime::Element& element) override;
 
+    void make_controls();
     void add_control(runtime::Element& element);
     void sync_control(Control& control);
     void apply_focus();
@@ -93,6 +95,7 @@ private:
     // one) are no news for the game.
     bool following_game_ = false;
     bool placed_ = false;
+    bool controls_made_ = false;
     bool painting_ = false;  // inside paintEvent
     runtime::Element* pressed_ = nullptr;
 };
