@@ -159,12 +159,12 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        int moved_by = edit_x();
+        int moved_by = x();
         if (owner_.before_edit_event(*event)) {
             owner_.after_edit_event(*event);
             return true;
         }
-        moved_by -= edit_x();
+        moved_by -= x();
         bool handled;
         {
             ++owner_.inside_edit_;
@@ -191,7 +191,6 @@ protected:
     }
 
 private:
-    int edit_x() const { return x(); }
     KeyBox& owner_;
 };
 
@@ -224,6 +223,7 @@ KeyBox::KeyBox(runtime::TextBox& box, Input& input, QWidget* parent)
     connect(edit_, &QLineEdit::cursorPositionChanged, this, moved);
     connect(edit_, &QLineEdit::selectionChanged, this, moved);
 
+    caret_origin_ = edit_->cursorRect().x();  // the edit is empty: its caret at the start
     measure_box();
     known_edits_ = box_.edits();
     game_changed_from_ = 0;
@@ -381,8 +381,9 @@ KeyBox::Marks KeyBox::marks() const {
 
 void KeyBox::edit_changed(const QString& now) {
     // What changed: the part between what both texts begin and end with.
-    const int old_size = int(shown_.size()), new_size = int(now.size());
-    const QChar* before = shown_.constData();
+    const QString was = std::exchange(shown_, now);
+    const int old_size = int(was.size()), new_size = int(now.size());
+    const QChar* before = was.constData();
     const QChar* after = now.constData();
     int head = 0;
     while (head < old_size && head < new_size && before[head] == after[head]) ++head;
@@ -393,18 +394,16 @@ void KeyBox::edit_changed(const QString& now) {
     // A character outside the basic plane is two halves: keep them together.
     if (head > 0 && before[head - 1].isHighSurrogate()) --head;
     if (tail > 0 && before[old_size - tail].isLowSurrogate()) --tail;
-    shown_ = now;
     if (head < lead_size_) {
         // The caret never comes near the lead-in; should an edit reach it all the same, the
         // edit shows the game's text again.
         game_changed_from_ = std::min(game_changed_from_.value_or(begin_), begin_);
         return;
     }
-    QStringView removed = QStringView(before, old_size).mid(head, old_size - head - tail);
+    QStringView removed = QStringView(was).mid(head, old_size - head - tail);
     QByteArray inserted = QStringView(now).mid(head, new_size - head - tail).toUtf8();
 
-    std::size_t at =
-        begin_ + bytes_in(QStringView(before, old_size).mid(lead_size_, head - lead_size_));
+    std::size_t at = begin_ + bytes_in(QStringView(was).mid(lead_size_, head - lead_size_));
     std::size_t count = bytes_in(removed);
     // The box takes what it has room for, and no half character.
     std::size_t room = runtime::TextBox::kMaxLength - (box_.text().size() - count);
@@ -664,17 +663,7 @@ int KeyBox::units_before(std::size_t bytes) const {
 }
 
 int KeyBox::caret_x() const {
-    if (shown_.isEmpty()) return 0;
-    if (!caret_origin_) {
-        // Where the caret stands at the start of the edit's text: as in an empty edit, which
-        // is made for that once (asking the edit itself would move its caret).
-        QLineEdit empty;
-        empty.setStyle(edit_->style());
-        empty.setFont(edit_->font());
-        empty.setAlignment(edit_->alignment());
-        caret_origin_ = empty.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
-    }
-    return edit_->cursorRect().x() - *caret_origin_;
+    return edit_->cursorRect().x() - caret_origin_;
 }
 
 void KeyBox::paintEvent(QPaintEvent*) {

@@ -14,8 +14,10 @@
 // The edit never scrolls by itself: it is as wide as its stretch and slides behind a clip the
 // size of the box's text area, and the box scrolls it by the edit box's own rule (the caret
 // stays in view, and the view moves only as far as the caret pushes it) counted over the
-// whole text. Stretches begin where the text before them is a whole number of pixels wide. So
-// the box shows, pixel for pixel, what one edit box holding the whole text shows.
+// whole text, after each key or click, or at its next paint while it is not on screen. The
+// edit's text starts with a few letters of its own, never in view, that make the text before
+// the stretch a whole number of pixels wide. So the box shows, pixel for pixel, what one edit
+// box holding the whole text shows.
 #pragma once
 
 #include <QBasicTimer>
@@ -142,8 +144,8 @@ private:
 
     mutable std::optional<FontMetrics> metrics_;
     std::optional<int> margin_asked_;
-    int line_width_ = 0;                       // of the box's text line
-    mutable std::optional<int> caret_origin_;  // the caret's x at the start of the edit's text
+    int line_width_ = 0;    // of the box's text line
+    int caret_origin_ = 0;  // the caret's x at the start of the edit's text
 
     int inside_edit_ = 0;      // within an event or a change of the edit
     bool following_ = false;   // the box changes the edit itself

@@ -132,12 +132,16 @@ TEST_F(KeyBoxBesideAPlainBox, ShowsWhatAPlainBoxHoldingTheWholeTextShows) {
         if (dice_roll < 700 && key_box().selectedText().size() > 3 && roll(8)) {
             // Most long selections are let go before typing on, or the text never grows.
             key(Qt::Key_Right), what = "an arrow";
-        } else if (dice_roll < 700) {
+        } else if (dice_roll < 690) {
             char c = letters[roll(int(sizeof letters) - 1)];
             char text[2] = {c, 0};
             Qt::Key k = c == ' ' ? Qt::Key_Space : Qt::Key(Qt::Key_A + (std::toupper(c) - 'A'));
             key(k, text, std::isupper(c) ? shift : Qt::KeyboardModifiers());
             what = std::string("typing ") + c;
+        } else if (dice_roll < 700) {
+            // A letter of another language: two bytes in the game's text, one character here.
+            key(Qt::Key_Eacute, "\xE9");  // as Latin-1
+            what = "typing \xC3\xA9";
         } else if (dice_roll < 760) {
             key(Qt::Key_Backspace), what = "Backspace";
         } else if (dice_roll < 850) {
