@@ -75,18 +75,20 @@ bool continues_character(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// Keys that move the caret or a selection further than the stretch may reach, or delete as
-// far: they see the whole text.
-bool reaches_far(const QKeyEvent& key) {
-    static constexpr QKeySequence::StandardKey kFar[] = {
+// How far a key may move the caret or a selection, or delete: one step (near the caret), to
+// the start or the end of the text (the caret alone), or anywhere (it sees the whole text).
+enum class Reach { Step, Start, End, Anywhere };
+
+Reach reach_of(const QKeyEvent& key) {
+    for (auto sequence : {QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock,
+                          QKeySequence::MoveToStartOfDocument})
+        if (key.matches(sequence)) return Reach::Start;
+    for (auto sequence : {QKeySequence::MoveToEndOfLine, QKeySequence::MoveToEndOfBlock,
+                          QKeySequence::MoveToEndOfDocument})
+        if (key.matches(sequence)) return Reach::End;
+    static constexpr QKeySequence::StandardKey kAnywhere[] = {
         QKeySequence::MoveToNextWord,
         QKeySequence::MoveToPreviousWord,
-        QKeySequence::MoveToStartOfLine,
-        QKeySequence::MoveToEndOfLine,
-        QKeySequence::MoveToStartOfBlock,
-        QKeySequence::MoveToEndOfBlock,
-        QKeySequence::MoveToStartOfDocument,
-        QKeySequence::MoveToEndOfDocument,
         QKeySequence::MoveToNextLine,
         QKeySequence::MoveToPreviousLine,
         QKeySequence::MoveToNextPage,
@@ -109,8 +111,8 @@ bool reaches_far(const QKeyEvent& key) {
         QKeySequence::DeleteEndOfLine,
         QKeySequence::DeleteCompleteLine,
     };
-    for (auto sequence : kFar)
-        if (key.matches(sequence)) return true;
+    for (auto sequence : kAnywhere)
+        if (key.matches(sequence)) return Reach::Anywhere;
     switch (key.key()) {
         case Qt::Key_Home:
         case Qt::Key_End:
@@ -118,9 +120,9 @@ bool reaches_far(const QKeyEvent& key) {
         case Qt::Key_Down:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
-            return true;
+            return Reach::Anywhere;
         default:
-            return false;
+            return Reach::Step;
     }
 }
 
@@ -291,7 +293,19 @@ bool KeyBox::before_edit_event(QEvent& event) {
         case QEvent::KeyPress:
             // A press whose release never came (a drag and drop takes it) is over by now.
             mouse_held_ = false;
-            if (reaches_far(static_cast<QKeyEvent&>(event))) hold_whole();
+            switch (reach_of(static_cast<QKeyEvent&>(event))) {
+                case Reach::Step:
+                    break;
+                case Reach::Start:  // Home: the stretch at the text's start will do
+                    hold_around(0);
+                    break;
+                case Reach::End:
+                    hold_around(box_.text().size());
+                    break;
+                case Reach::Anywhere:
+                    hold_whole();
+                    break;
+            }
             break;
         case QEvent::FocusIn:
         case QEvent::FocusOut:
@@ -360,6 +374,19 @@ void KeyBox::hold_whole() {
     ScopedFlag settling(settling_);
     hold(0, length, marks());
     scroll();  // the click lands where it was aimed, on the same view
+}
+
+void KeyBox::hold_around(std::size_t place) {
+    const std::string& text = box_.text();
+    const std::size_t margin = std::size_t(this->margin());
+    bool held = begin_ <= place && place <= end_ && (begin_ == 0 || place - begin_ >= margin) &&
+                (end_ == text.size() || end_ - place >= margin);
+    if (held) return;
+    std::size_t end = std::min(text.size(), place + 2 * margin);
+    while (end < text.size() && continues_character(text[end])) ++end;
+    std::size_t begin = begin_before(place);
+    ScopedFlag settling(settling_);
+    hold(begin, end, marks());  // the caret waits at the stretch's edge until the key moves it
 }
 
 void KeyBox::rehold() {

@@ -6,8 +6,9 @@
 // game's text around its caret, a few box widths on either side. Whatever the edit does to
 // its stretch (a typed key, Backspace, a selection typed over or deleted, a paste, an undo)
 // becomes the same edit of the game's text at that place, and the stretch moves along when
-// the caret or a selection comes near one of its ends. A key that can reach further (Home, a
-// jump by words, Select All) or a click first gives the edit the whole text, and the stretch
+// the caret or a selection comes near one of its ends. Home and End find the stretch at the
+// text's start or end already there; a key that can reach anywhere (a jump by words, Shift
+// and Home, Select All) or a click first gives the edit the whole text, and the stretch
 // narrows again after it. A key typed into a full box types nothing, as in an edit holding
 // the whole text.
 //
@@ -98,6 +99,8 @@ private:
     // characters; without them the caret goes to the end.
     void hold(std::size_t begin, std::size_t end, std::optional<Marks> keep);
     void hold_whole();
+    // A stretch around `place`, for a key that takes the caret there.
+    void hold_around(std::size_t place);
     // The stretch around the caret again, with the widths counted afresh.
     void rehold();
     // Where a stretch that keeps two margins before byte `low` begins.

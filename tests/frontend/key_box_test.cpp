@@ -217,6 +217,23 @@ TEST_F(KeyBoxBesideAPlainBox, StopsAtTheSameLimitAsTheGame) {
     EXPECT_EQ(game_text().back(), 'Q');
 }
 
+// Home and End take the caret to an end of a long text with a short stretch there: what the
+// edit lays out stays short.
+TEST_F(KeyBoxBesideAPlainBox, HomeAndEndKeepTheStretchShort) {
+    QString text;
+    for (int n = 0; n < 5000; ++n) text += QLatin1Char("adtgy kiWo"[(n * 7) % 10]);
+    QGuiApplication::clipboard()->setText(text);
+    key(Qt::Key_V, "\x16", Qt::ControlModifier);
+    qsizetype longest = 0;  // that the edit held while the keys went in
+    QObject::connect(&key_box(), &QLineEdit::textChanged,
+                     [&longest](const QString& held) { longest = std::max(longest, held.size()); });
+    for (Qt::Key end : {Qt::Key_Home, Qt::Key_End, Qt::Key_Home}) {
+        key(end);
+        expect_agreement(end == Qt::Key_Home ? "Home" : "End");
+    }
+    EXPECT_LE(longest, 3 * box().margin() + box().lead_in());
+}
+
 // The game counts its limit in bytes, where the edit counts characters: a character of two
 // bytes that does not fit whole stays out of both.
 TEST_F(KeyBoxBesideAPlainBox, ACharacterThatDoesNotFitWholeStaysOutOfBoth) {
