@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 
@@ -179,10 +181,6 @@ TEST_F(KeyBoxBesideAPlainBox, ShowsWhatAPlainBoxHoldingTheWholeTextShows) {
     EXPECT_GE(moves, 20u) << "the stretch hardly moved";
 }
 
-}  // namespace
-
-namespace {
-
 // Both boxes hold 32,767 characters: typed past that, the game's text, the key box and a
 // plain box holding the whole text agree, and the key box still holds only its stretch.
 TEST_F(KeyBoxBesideAPlainBox, StopsAtTheSameLimitAsTheGame) {
@@ -302,10 +300,6 @@ TEST_F(KeyBoxBesideAPlainBox, KeepsABoundedUndo) {
     EXPECT_EQ(game_text(), "b") << "the undo went back to the first key";
     EXPECT_EQ(key_box().text().toStdString(), game_text());
 }
-
-}  // namespace
-
-namespace {
 
 // A window made for a long text (the scenario runner's pictures make one for each) shows it
 // as a plain box that holds all of it shows it at its first paint: the end, with the caret.
