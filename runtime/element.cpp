@@ -1,5 +1,6 @@
 #include "runtime/element.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "runtime/runtime.h"
@@ -92,19 +93,35 @@ const std::string& TextBox::text() const {
 void TextBox::set_text(std::string t) {
     if (t.size() > kMaxLength) t.resize(kMaxLength);
     if (t == text_) return;
+    auto first_difference = std::mismatch(t.begin(), t.end(), text_.begin(), text_.end()).first;
+    std::size_t at = std::size_t(first_difference - t.begin());
     text_ = std::move(t);
-    text_changed();
+    edited(at);
 }
 
 void TextBox::type(const KeyEvent& key) {
     if (key.code == key::Backspace) {
         if (text_.empty()) return;
         text_.pop_back();
+        edited(text_.size());
     } else if (key.typed && text_.size() < kMaxLength) {
         text_ += key.typed;
-    } else {
-        return;
+        edited(text_.size() - 1);
     }
+}
+
+void TextBox::replace(std::size_t at, std::size_t count, std::string_view with) {
+    at = std::min(at, text_.size());
+    count = std::min(count, text_.size() - at);
+    with = with.substr(0, kMaxLength - (text_.size() - count));
+    if (count == 0 && with.empty()) return;
+    text_.replace(at, count, with);
+    edited(at);
+}
+
+void TextBox::edited(std::size_t at) {
+    ++edits_;
+    last_edit_at_ = at;
     text_changed();
 }
 

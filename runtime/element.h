@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/geometry.h"
@@ -193,12 +194,26 @@ public:
     // A key typed into the box: Backspace takes the last character away; a key that types a
     // character adds it at the end while the box has room.
     void type(const KeyEvent& key);
+    // An edit as the platform's text box makes it where its caret or selection is: the
+    // `count` characters from `at` give way to `with`, of which only as much goes in as the
+    // box has room for. Its cost is that of moving the characters after `at`, so an edit
+    // near the end costs the same however long the text is.
+    void replace(std::size_t at, std::size_t count, std::string_view with);
     // The key-down event: fires for each press (and each repeat of a held key) while the
     // box has the focus. Keys are not swallowed; the typed character lands in the box after.
     std::function<void(const KeyEvent&)> on_key_down;
 
+    // How many times the text has changed, and the first position the last change touched:
+    // a front end follows the text by these instead of comparing it.
+    std::uint64_t edits() const { return edits_; }
+    std::size_t last_edit_at() const { return last_edit_at_; }
+
 private:
+    void edited(std::size_t at);
+
     std::string text_;
+    std::uint64_t edits_ = 0;
+    std::size_t last_edit_at_ = 0;
 };
 
 }  // namespace runtime

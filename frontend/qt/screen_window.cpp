@@ -7,14 +7,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOption>
 #include <algorithm>
 
 #include "frontend/qt/element_painter.h"
 #include "frontend/qt/fonts.h"
+#include "frontend/qt/key_box.h"
 #include "frontend/qt/key_codes.h"
 #include "frontend/qt/scoped_flag.h"
 #include "movement/keyboard.h"
@@ -27,55 +26,6 @@ QString to_qstring(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The text box as the classic desktop drew it: a white field in a sunken frame of two
-// pixels. It is square and covers every pixel of the box, so the window need not paint what
-// lies beneath each time a key is typed or the caret blinks; and it is nine filled
-// rectangles, where the usual style strokes an antialiased rounded outline, which Qt cuts
-// into lines and hands to worker threads. In a scaled window the rings and the caret grow
-// with the scene, as on a screen of higher density.
-class SunkenBoxStyle : public QProxyStyle {
-public:
-    void set_scale(qreal scale) { scale_ = scale; }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        if (element != PE_PanelLineEdit && element != PE_FrameLineEdit) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        const QPalette& palette = option->palette;
-        const QRect r = option->rect;
-        // The box's size in pixels of the normal size; each fill is scaled back to the window.
-        const qreal w = r.width() / scale_, h = r.height() / scale_;
-        if (w < 4 || h < 4) return;
-        auto fill = [&](qreal x, qreal y, qreal width, qreal height, const QBrush& brush) {
-            painter->fillRect(
-                QRectF(r.x() + x * scale_, r.y() + y * scale_, width * scale_, height * scale_),
-                brush);
-        };
-        // Outer ring: dark above and left, light below and right; inner ring: shadow and midlight.
-        fill(0, 0, w - 1, 1, palette.color(QPalette::Dark));
-        fill(0, 1, 1, h - 2, palette.color(QPalette::Dark));
-        fill(0, h - 1, w, 1, palette.color(QPalette::Light));
-        fill(w - 1, 0, 1, h - 1, palette.color(QPalette::Light));
-        fill(1, 1, w - 3, 1, palette.color(QPalette::Shadow));
-        fill(1, 2, 1, h - 4, palette.color(QPalette::Shadow));
-        fill(1, h - 2, w - 2, 1, palette.color(QPalette::Midlight));
-        fill(w - 2, 1, 1, h - 3, palette.color(QPalette::Midlight));
-        if (element == PE_PanelLineEdit) fill(2, 2, w - 4, h - 4, palette.brush(QPalette::Base));
-    }
-
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        int value = QProxyStyle::pixelMetric(metric, option, widget);
-        if (metric == PM_TextCursorWidth) return std::max(1, qRound(value * scale_));
-        return value;
-    }
-
-private:
-    qreal scale_ = 1;
-};
-
 }  // namespace
 
 ScreenWindow::ScreenWindow(runtime::Screen& screen, PictureCache& pictures, Input& input)
@@ -87,53 +37,46 @@ ScreenWindow::ScreenWindow(runtime::Screen& screen, PictureCache& pictures, Inpu
     resize(normal);
     setMinimumSize(normal);
     viewport_ = Viewport(normal, normal);
-    setFont(control_font());
     setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills the background itself
-    // Controls are made in the screen's tab order, which Qt takes as its own.
-    for (const auto& element : screen.elements())
-        if (element->is_control()) add_control(*element);
     screen.set_observer(this);
+}
+
+void ScreenWindow::make_controls() {
+    if (controls_made_) return;
+    controls_made_ = true;
+    setFont(control_font());
+    // Controls are made in the screen's tab order, which Qt takes as its own.
+    for (const auto& element : screen_.elements())
+        if (element->is_control()) add_control(*element);
 }
 
 ScreenWindow::~ScreenWindow() {
     screen_.set_observer(nullptr);
     // The controls go after this window's own parts; nothing they say may reach it then.
     for (Control& control : controls_) {
-        control.widget->removeEventFilter(this);
-        control.widget->blockSignals(true);
+        for (QWidget* widget : {control.widget, control.focus_widget}) {
+            widget->removeEventFilter(this);
+            widget->blockSignals(true);
+        }
     }
 }
 
 void ScreenWindow::add_control(runtime::Element& element) {
-    QWidget* widget = nullptr;
+    Control control{&element};
     if (element.kind() == runtime::ElementKind::Button) {
         auto* button = new QPushButton(this);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this,
                 [this, &element] { input_.deliver([this, &element] { screen_.click(element); }); });
-        widget = button;
+        control.widget = control.focus_widget = button;
     } else {
-        auto* edit = new QLineEdit(this);
-        edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        auto* style = new SunkenBoxStyle;
-        style->setParent(edit);
-        edit->setStyle(style);
-        edit->setAttribute(Qt::WA_OpaquePaintEvent);
-        // The box collects every typed key until the next fight, and Qt lays out its whole
-        // text again at each one. Plain letters need no shaping, and going without keeps that
-        // cheap however long the text grows.
-        QFont font = edit->font();
-        font.setStyleStrategy(QFont::PreferNoShaping);
-        edit->setFont(font);
-        auto& box = static_cast<runtime::TextBox&>(element);
-        connect(edit, &QLineEdit::textChanged, this, [this, &box](const QString& text) {
-            if (following_game_) return;
-            input_.deliver([&box, typed = text.toStdString()] { box.set_text(typed); });
-        });
-        widget = edit;
+        control.key_box = new KeyBox(static_cast<runtime::TextBox&>(element), input_, this);
+        control.widget = control.key_box;
+        control.focus_widget = &control.key_box->edit();
+        control.focus_widget->installEventFilter(this);
     }
-    widget->installEventFilter(this);
-    controls_.push_back({&element, widget});
+    control.widget->installEventFilter(this);
+    controls_.push_back(control);
     sync_control(controls_.back());
 }
 
@@ -146,8 +89,11 @@ void ScreenWindow::follow_visibility() {
         return;
     }
     if (!placed_) place_centred();
-    sync_controls();
+    // The window goes on screen first, as an empty window would; its controls, and the fonts
+    // they need, are made right after, before its first paint, which comes when the event
+    // loop next runs.
     show();
+    sync_controls();
     activateWindow();
 }
 
@@ -163,6 +109,7 @@ void ScreenWindow::place_centred() {
 }
 
 void ScreenWindow::sync_controls() {
+    make_controls();
     ScopedFlag following(following_game_);
     if (viewport_.window_size() != size()) fit_viewport();
     for (Control& control : controls_)
@@ -184,9 +131,7 @@ void ScreenWindow::sync_control(Control& control) {
         QString caption = to_qstring(static_cast<const runtime::Button&>(element).caption());
         if (button->text() != caption) button->setText(caption);
     } else {
-        auto* edit = static_cast<QLineEdit*>(widget);
-        QString text = to_qstring(static_cast<const runtime::TextBox&>(element).text());
-        if (edit->text() != text) edit->setText(text);
+        control.key_box->follow_game();
     }
     control.dirty = false;
     // Hiding or disabling a focused widget makes Qt move the focus on its own way.
@@ -205,27 +150,22 @@ void ScreenWindow::scale_control(Control& control) {
     const qreal scale = viewport_.scale();
     if (control.scale == scale) return;
     control.scale = scale;
-    QWidget* widget = control.widget;
-    QFont font = widget->font();
-    font.setPixelSize(std::max(1, qRound(control_font().pixelSize() * scale)));
-    widget->setFont(font);
-    auto* edit = qobject_cast<QLineEdit*>(widget);
-    if (!edit) return;
-    static_cast<SunkenBoxStyle*>(edit->style())->set_scale(scale);
-    // The edit keeps its text a fixed few pixels inside its frame (two across, one down).
-    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
-    const int across = frame + 2, down = frame + 1;
-    const int extra_across = qRound(across * scale) - across;
-    const int extra_down = qRound(down * scale) - down;
-    edit->setTextMargins(extra_across, extra_down, extra_across, extra_down);
-    edit->update();
+    const int pixel_size = std::max(1, qRound(control_font().pixelSize() * scale));
+    if (control.key_box) {
+        control.key_box->set_scale(scale, pixel_size);
+        return;
+    }
+    QFont font = control.widget->font();
+    font.setPixelSize(pixel_size);
+    control.widget->setFont(font);
 }
 
 void ScreenWindow::apply_focus() {
     ScopedFlag following(following_game_);
     focus_dirty_ = false;
     runtime::Element* focus = screen_.focus();
-    QWidget* target = focus ? widget_for(*focus) : nullptr;
+    const Control* control = focus ? control_of(*focus) : nullptr;
+    QWidget* target = control ? control->focus_widget : nullptr;
     if (target) {
         if (focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
     } else if (QWidget* current = focusWidget()) {
@@ -283,28 +223,38 @@ void ScreenWindow::refresh_requested(runtime::Screen&) {
 
 void ScreenWindow::element_changed(runtime::Element& element) {
     if (!element.is_control()) return;  // the damage says what to repaint
-    for (Control& control : controls_)
-        if (control.element == &element) control.dirty = true;
+    for (Control& control : controls_) {
+        if (control.element != &element) continue;
+        control.dirty = true;
+        if (control.key_box) control.key_box->box_changed();
+    }
 }
 
 QWidget* ScreenWindow::widget_for(const runtime::Element& element) const {
-    for (const Control& control : controls_)
-        if (control.element == &element) return control.widget;
-    return nullptr;
+    const Control* control = control_of(element);
+    return control ? control->widget : nullptr;
 }
 
 QLineEdit* ScreenWindow::edit_for(const runtime::TextBox& box) const {
-    return static_cast<QLineEdit*>(widget_for(box));
+    const Control* control = control_of(box);
+    return control && control->key_box ? &control->key_box->edit() : nullptr;
+}
+
+const ScreenWindow::Control* ScreenWindow::control_of(const runtime::Element& element) const {
+    for (const Control& control : controls_)
+        if (control.element == &element) return &control;
+    return nullptr;
 }
 
 const ScreenWindow::Control* ScreenWindow::control_of(const QObject* widget) const {
     for (const Control& control : controls_)
-        if (control.widget == widget) return &control;
+        if (control.widget == widget || control.focus_widget == widget) return &control;
     return nullptr;
 }
 
 void ScreenWindow::type_into(const runtime::TextBox& box, char typed) {
-    if (QLineEdit* edit = edit_for(box)) edit->insert(QString(QChar(typed)));
+    if (const Control* control = control_of(box); control && control->key_box)
+        control->key_box->type(typed);
 }
 
 bool ScreenWindow::event(QEvent* event) {
@@ -415,9 +365,11 @@ bool ScreenWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!control) return QWidget::eventFilter(watched, event);
     runtime::Element* element = control->element;
     bool is_box = element->kind() == runtime::ElementKind::TextBox;
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        front_end_key_event(static_cast<QKeyEvent&>(*event)))
-        return true;
+    bool is_key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    // A key the edit does not take (Escape) goes on to the key box around it: the key was
+    // seen already, where it came in.
+    if (is_key && watched != control->focus_widget) return QWidget::eventFilter(watched, event);
+    if (is_key && front_end_key_event(static_cast<QKeyEvent&>(*event))) return true;
     switch (event->type()) {
         case QEvent::FocusIn: {
             // Activating the window or closing a popup only brings back the focus the window had.

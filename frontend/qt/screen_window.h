@@ -20,6 +20,8 @@
 
 namespace frontend {
 
+class KeyBox;
+
 class ScreenWindow : public QWidget, private runtime::ScreenObserver {
 public:
     // What the front end draws over the screen's elements, no part of the game's screen (the
@@ -46,7 +48,8 @@ public:
     // Shows the window while its screen is shown and hides it while it is hidden. The first
     // time it opens, it opens centred on the desktop.
     void follow_visibility();
-    // Brings the push buttons, the edit box and the keyboard focus in line with the screen.
+    // Brings the push buttons, the key box and the keyboard focus in line with the screen,
+    // making them the first time.
     void sync_controls();
     // Hands the areas the screen changed to Qt for repainting; a hidden window drops them,
     // since showing it paints it whole.
@@ -62,7 +65,7 @@ public:
     // Repaints an area of the screen, in twips, where an overlay changed, at the next paint.
     void repaint_area(const runtime::Rect& area);
 
-    // Types a character into the box's edit, as a held key's repeat does.
+    // Types a character into the box where its caret is, as a held key's repeat does.
     void type_into(const runtime::TextBox& box, char typed);
 
     QWidget* widget_for(const runtime::Element& element) const;
@@ -87,7 +90,9 @@ protected:
 private:
     struct Control {
         runtime::Element* element;
-        QWidget* widget;
+        QWidget* widget = nullptr;        // placed, shown and enabled as the element is
+        QWidget* focus_widget = nullptr;  // takes the focus and the keys
+        KeyBox* key_box = nullptr;        // for the text box
         bool dirty = true;
         qreal scale = 1;  // the scale its look was last fitted to
     };
@@ -98,6 +103,7 @@ private:
     void focus_changed(runtime::Screen&) override { focus_dirty_ = true; }
     void element_changed(runtime::Element& element) override;
 
+    void make_controls();
     void add_control(runtime::Element& element);
     void sync_control(Control& control);
     void paint_overlays(QPainter& painter, const QRect& area) const;
@@ -108,6 +114,7 @@ private:
     void place_centred();
     bool edit_key_event(runtime::TextBox& box, QKeyEvent& event);
     runtime::Element* clickable_at(QPoint point) const;
+    const Control* control_of(const runtime::Element& element) const;
     const Control* control_of(const QObject* widget) const;
 
     runtime::Screen& screen_;
@@ -119,6 +126,7 @@ private:
     // one) are no news for the game.
     bool following_game_ = false;
     bool placed_ = false;
+    bool controls_made_ = false;
     bool painting_ = false;  // inside paintEvent
     runtime::Element* pressed_ = nullptr;
     Viewport viewport_;

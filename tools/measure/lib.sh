@@ -1,9 +1,12 @@
-# Shared by the measuring scripts: a private X server, the game started in it, and the
-# figures read from /proc. Source it; do not run it.
-#   GAME     the game's executable (default: the release build)
-#   DISPLAY  taken as it is when MEASURE_OWN_X=0, else a fresh Xvfb is started
+# Shared by the measuring scripts: a private X server, the game started in it, the players'
+# keys typed into it, and the figures read from /proc. Source it; do not run it.
+#   GAME         the game's executable (default: the release build); a floor program of
+#                bench/floor stands in for it to measure what Qt itself costs
+#   WINDOW_NAME  the title of its window, as a pattern (default: the game's)
+#   DISPLAY      taken as it is when MEASURE_OWN_X=0, else a fresh Xvfb is started
 
 GAME=${GAME:-build/release/bin/brawlbo2}
+WINDOW_NAME=${WINDOW_NAME:-'^Brawlbo 2$'}
 CLOCK_TICKS=$(getconf CLK_TCK)
 xvfb_pid=""
 game_pid=""
@@ -39,7 +42,61 @@ start_x() {
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 # Whether the battle window (or any game window) is mapped and viewable.
-window_shown() { xdotool search --onlyvisible --name '^Brawlbo 2$' >/dev/null 2>&1; }
+window_shown() { xdotool search --onlyvisible --name "$WINDOW_NAME" >/dev/null 2>&1; }
+
+# Gives the window the keyboard.
+focus_window() {
+    local window
+    window=$(xdotool search --onlyvisible --name "$WINDOW_NAME" | head -1)
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+
+# The players' keys: both press their keys in turn (walks, punches, kicks, blocks), ten a
+# second each when typed 50 ms apart. Sets the array `keys` to the first N of them.
+play_keys() {
+    local n=$1 player1=(Left Right i k o Right Left k i o) player2=(a d t g y d a g t y)
+    keys=()
+    for ((i = 0; i < n / 2; i++)); do
+        keys+=("${player1[i % 10]}" "${player2[(i * 3) % 10]}")
+    done
+}
+
+# Types the players' keys into the window as fast as the game takes them until CHARACTERS
+# characters have gone into the key box (the arrows type none: 16 of every 20 keys type), then
+# waits until the game has caught up.
+type_characters() {
+    local characters=$1
+    play_keys $((characters * 20 / 16))
+    for ((i = 0; i < ${#keys[@]}; i += 1000)); do
+        xdotool key --delay 0 "${keys[@]:i:1000}"
+    done
+    wait_quiet
+}
+
+# Waits (at most a minute) until the game uses less than a tenth of a core over half a
+# second: the keys typed have all been handled.
+wait_quiet() {
+    local before after
+    for _ in $(seq 120); do
+        before=$(cpu_ms "$game_pid")
+        sleep 0.5
+        after=$(cpu_ms "$game_pid")
+        ((after - before < 50)) && return
+    done
+}
+
+# The game's share of one core while the players type 20 keys a second for `seconds`, in
+# percent with two decimals.
+cpu_percent_playing() {
+    local seconds=$1 before after t0 t1
+    play_keys $((seconds * 20))
+    before=$(cpu_ms "$game_pid"); t0=$(now_ms)
+    xdotool key --delay 50 "${keys[@]}"
+    after=$(cpu_ms "$game_pid"); t1=$(now_ms)
+    awk -v c=$((after - before)) -v w=$((t1 - t0)) 'BEGIN { printf "%.2f\n", 100 * c / w }'
+}
+
+peak_rss_mb() { awk -v kb="$(peak_rss_kb "$game_pid")" 'BEGIN { printf "%.1f\n", kb / 1024 }'; }
 
 # Starts the game (extra environment may be given as NAME=VALUE arguments) and waits until
 # its window is on screen.
