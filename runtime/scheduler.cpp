@@ -86,15 +86,22 @@ void Scheduler::run_millisecond(Ms t) {
 
 void Scheduler::remember_quiet(int rank) {
     std::uint64_t state = changes_.state();
-    QuietStates& slot = quiet_[std::size_t(state % kQuietSlots)];
-    if (slot.state != state) slot = {state, 0};
-    slot.ranks |= bit(rank);
+    QuietSet& set = quiet_[std::size_t(state % kQuietSets)];
+    if (set.ways[0].state != state) {
+        // The state met last goes first; the one before it stays, the older one goes.
+        if (set.ways[1].state == state)
+            std::swap(set.ways[0], set.ways[1]);
+        else
+            set.ways[1] = std::exchange(set.ways[0], {state, 0});
+    }
+    set.ways[0].ranks |= bit(rank);
 }
 
 std::uint64_t Scheduler::quiet_ranks() const {
     std::uint64_t state = changes_.state();
-    const QuietStates& slot = quiet_[std::size_t(state % kQuietSlots)];
-    return slot.state == state ? slot.ranks : 0;
+    for (const QuietState& way : quiet_[std::size_t(state % kQuietSets)].ways)
+        if (way.state == state) return way.ranks;
+    return 0;
 }
 
 std::optional<Ms> Scheduler::next_eventful_due() const {

@@ -93,14 +93,18 @@ private:
     static constexpr int kEnabledField = 0;
     static constexpr int kIntervalField = 1;
 
-    // Ranks whose tick changed nothing in a state, for a few states, each in the slot its
-    // fingerprint picks; a newer state takes over its slot.
-    struct QuietStates {
+    // Ranks whose tick changed nothing in a state, for a few states, each in the set its
+    // fingerprint picks. A set keeps the last two states met in it, so the two states an idle
+    // fight swings between are both remembered whichever sets they fall in.
+    struct QuietState {
         std::uint64_t state = 0;
         std::uint64_t ranks = 0;
     };
-    static constexpr std::uint64_t kQuietSlots = 64;
-    std::array<QuietStates, kQuietSlots> quiet_{};
+    struct QuietSet {
+        std::array<QuietState, 2> ways{};  // the state met last first
+    };
+    static constexpr std::uint64_t kQuietSets = 32;
+    std::array<QuietSet, kQuietSets> quiet_{};
     std::uint64_t ticks_run_ = 0;
 };
 

@@ -209,15 +209,27 @@ TEST(Scheduler, NextDueAndTheQuietTimersTheLiveGameSleepsThrough) {
     EXPECT_EQ(scheduler.next_eventful_due(), 402);
 }
 
-TEST(Scheduler, AStateSeenBeforeKeepsWhatItsQuietTimersDid) {
+// An idle fight swings between two states; the quiet check of each is remembered, whether
+// the two fingerprints fall far apart in the scheduler's memory or in the same place.
+void expect_both_states_remembered(bool same_place) {
     runtime::ChangeCounter changes;
     runtime::Scheduler scheduler(changes);
     runtime::Variable frame(changes);
+    // The other frame the sway shows: one whose state's fingerprint agrees with the first's in
+    // its low bits (where the memory is picked), or one that does not.
+    const std::uint64_t first = changes.state();
+    int other = 1;
+    for (;; ++other) {
+        frame = other;
+        bool agrees = (changes.state() ^ first) % 64 == 0;
+        frame = 0;
+        if (agrees == same_place) break;
+    }
     Timer check("check", 1, true, 0);  // reads the frame and changes nothing
     Timer sway("sway", 400, true, 1);  // flips between two frames, as an idle fighter does
     int seen = 0;
     check.on_tick = [&] { seen = frame; };
-    sway.on_tick = [&] { frame = frame == 0 ? 1 : 0; };
+    sway.on_tick = [&] { frame = frame == 0 ? other : 0; };
     scheduler.adopt(check);
     scheduler.adopt(sway);
 
@@ -233,6 +245,17 @@ TEST(Scheduler, AStateSeenBeforeKeepsWhatItsQuietTimersDid) {
     EXPECT_EQ(scheduler.next_eventful_due(), 1600);
     EXPECT_EQ(scheduler.ticks_run(), 1203u) << "every tick still runs";
     EXPECT_EQ(seen, 0);  // at 1200 the check ran before the sway
+}
+
+TEST(Scheduler, AStateSeenBeforeKeepsWhatItsQuietTimersDid) {
+    {
+        SCOPED_TRACE("two states apart");
+        expect_both_states_remembered(false);
+    }
+    {
+        SCOPED_TRACE("two states in the same place");
+        expect_both_states_remembered(true);
+    }
 }
 
 TEST(Scheduler, TextNoTickReadsLeavesTheQuietTimersQuiet) {
