@@ -506,8 +506,11 @@ void KeyBox::edit_changed(const QString& now) {
     end_ = end_ - count + adding.size();
     ++edits_held_;
     input_.deliver([&] {
-        ScopedFlag applying(applying_);
-        box_.replace(at, count, adding);
+        {
+            ScopedFlag applying(applying_);
+            box_.replace(at, count, adding);
+        }
+        input_.text_edited(box_, at, count, adding);
     });
     // The edit holds more than went in: it shows the game's text again, the caret after what
     // went in.

@@ -73,6 +73,41 @@ LiveDriver::LiveDriver(screens::Program& program, const Clock& clock, RepeatTimi
 
     if (QByteArray path = qgetenv("BRAWLBO2_CLOCK_LOG"); !path.isEmpty())
         start_clock_log(path.constData());
+    if (QByteArray path = qgetenv("BRAWLBO2_RECORD"); !path.isEmpty()) {
+        record_file_.open(path.constData());
+        if (record_file_)
+            record_to(record_file_);
+        else
+            std::fprintf(stderr, "brawlbo2: cannot write the recording %s\n", path.constData());
+    }
+}
+
+void LiveDriver::record_to(std::ostream& out) {
+    recording_ = std::make_unique<scenario::Recording>(program_, computer_, out);
+}
+
+bool LiveDriver::fire_and_record(runtime::TextBox& box, const runtime::KeyEvent& key) {
+    bool fires = box.screen().focus() == &box;
+    bool types = fire_key_down(box, key);
+    if (fires && recording_) recording_->key_down(box, key);
+    return types;
+}
+
+void LiveDriver::clicked(const runtime::Element& element) {
+    if (recording_) recording_->click(element);
+}
+
+void LiveDriver::focus_set(const runtime::Screen& screen) {
+    if (recording_) recording_->focus(screen);
+}
+
+void LiveDriver::focus_moved_on() {
+    if (recording_) recording_->focus_next();
+}
+
+void LiveDriver::text_edited(const runtime::TextBox& box, std::size_t at, std::size_t count,
+                             std::string_view with) {
+    if (recording_) recording_->edit(box, at, count, with);
 }
 
 LiveDriver::~LiveDriver() {
@@ -242,6 +277,7 @@ void LiveDriver::repaint_captions() {
 void LiveDriver::cycle_computer(fighters::PlayerNo player) {
     deliver([this, player] {
         computer_.cycle_level(player);
+        if (recording_) recording_->computer_level(player);
         // A key of that player the person still holds, on the keyboard or a pad, stops
         // repeating: the fighter is the computer's now.
         for (const movement::Binding& binding : movement::kGameKeys)
@@ -255,12 +291,12 @@ void LiveDriver::cycle_computer(fighters::PlayerNo player) {
 void LiveDriver::repeat(const KeyRepeater::Repeat& r) {
     ScopedFlag repeating(repeating_);
     if (!r.device.is_keyboard()) {
-        program_.press_into_key_box(r.key);
+        press_into_key_box(r.key);
         return;
     }
     ScreenWindow& window = window_of(r.box->screen());
     window.sync_controls();  // the edit must show the box's text before it types into it
-    if (fire_key_down(*r.box, r.key) && r.key.typed) window.type_into(*r.box, r.key.typed);
+    if (fire_and_record(*r.box, r.key) && r.key.typed) window.type_into(*r.box, r.key.typed);
 }
 
 void LiveDriver::deliver(const std::function<void()>& action) {
@@ -307,7 +343,7 @@ KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& 
     deliver([&] {
         if (game_key && box.screen().focus() == &box)
             repeater_.press(pads::Device::keyboard(), box, key, program_.runtime.now());
-        types = fire_key_down(box, key);
+        types = fire_and_record(box, key);
     });
     return types ? KeyVerdict::PassOn : KeyVerdict::Swallow;
 }
@@ -351,9 +387,9 @@ void LiveDriver::player_input(const pads::PlayerInput& input) {
 
 void LiveDriver::battle_press(const pads::PlayerInput& input) {
     if (auto action = pads::game_action(input.action))
-        program_.press_into_key_box(key_of(input.player, *action));
+        press_into_key_box(key_of(input.player, *action));
     else if (input.action == pads::Action::Back)
-        program_.battle.click(program_.battle.Command1);
+        click(program_.battle.Command1);
     else if (input.action == pads::Action::Start)
         set_paused(!game_clock_.paused());  // a pad's Start pauses a fight, as in most games
 }
@@ -366,14 +402,25 @@ void LiveDriver::select_press(const pads::PlayerInput& input) {
             highlights_.step(input.player, input.action);
             break;
         case pads::Action::Kick:
-            select.click(highlights_.portrait(input.player));
+            click(highlights_.portrait(input.player));
             break;
         case pads::Action::Start:
-            select.click(select.GoCommandButton);
+            click(select.GoCommandButton);
             break;
         default:
             break;
     }
+}
+
+void LiveDriver::press_into_key_box(const runtime::KeyEvent& key) {
+    // Nothing reaches the game while the battle screen is hidden; nothing is recorded then.
+    if (recording_ && program_.battle.visible()) recording_->press(key);
+    program_.press_into_key_box(key);
+}
+
+void LiveDriver::click(runtime::Element& element) {
+    element.screen().click(element);
+    if (recording_) recording_->click(element);
 }
 
 void LiveDriver::player_pad(fighters::PlayerNo player, bool connected) {
@@ -515,6 +562,8 @@ void LiveDriver::quit() {
     // Closing either window ends the program; the other window goes with it.
     alarm_.stop();
     for (auto& window : windows_) window->hide();
+    if (recording_) recording_->finish();
+    if (record_file_.is_open()) record_file_.close();
     if (on_quit)
         on_quit();
     else

@@ -27,15 +27,22 @@
 // Player1StandCheck (a 1 ms timer) has ticked, and how often the driver has woken. Without
 // it, nothing is counted or written. BRAWLBO2_COMPUTER_SEED=N seeds the computer with N
 // instead of the clock, so that a fight against the computer can be played again.
+//
+// With BRAWLBO2_RECORD=FILE the driver writes every input that reached the game to FILE as a
+// scenario script, at its millisecond on the game's clock (scenario/recording.h), and when the
+// game ends (a window closed, SIGTERM, SIGINT) the state it ended in: `brawlbo2-scenario FILE`
+// plays the same game and checks that it ends the same way. Without it, nothing is written.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "frontend/computer/computer.h"
@@ -50,6 +57,7 @@
 #include "frontend/qt/picture_cache.h"
 #include "frontend/qt/screen_window.h"
 #include "frontend/qt/training_view.h"
+#include "frontend/scenario/recording.h"
 #include "frontend/training/watch.h"
 #include "screens/program.h"
 
@@ -108,8 +116,15 @@ public:
     const TrainingView* training_view() const { return training_.get(); }
 
     // Ends the program as closing either window does: both windows go, the driver wakes no
-    // more, and on_quit is called. SIGTERM and SIGINT end it here too (end_signals.h).
+    // more, the recording (if any) is completed, and on_quit is called. SIGTERM and SIGINT end
+    // it here too (end_signals.h).
     void quit();
+
+    // Records the play from now on (the game's time 0, before any input) to `out`, as
+    // BRAWLBO2_RECORD does to its file.
+    void record_to(std::ostream& out);
+    // The recording, while one is made.
+    scenario::Recording* recording() { return recording_.get(); }
     // Called when the program ends; by default the Qt event loop quits.
     std::function<void()> on_quit;
     // After the first paint of the first window, when the window is on screen.
@@ -136,6 +151,11 @@ public:
     void before_paint() override;
     bool may_paint(ScreenWindow& window) override;
     void command(Command command) override;
+    void clicked(const runtime::Element& element) override;
+    void focus_set(const runtime::Screen& screen) override;
+    void focus_moved_on() override;
+    void text_edited(const runtime::TextBox& box, std::size_t at, std::size_t count,
+                     std::string_view with) override;
 
 private:
     // Until a screen has a window, the driver listens for its first showing.
@@ -150,6 +170,9 @@ private:
     // (releases always pass, so nothing stays held).
     bool admitted(const pads::PlayerInput& input) const;
     void battle_press(const pads::PlayerInput& input);
+    // A pad's press into the key box and a pad's click, recorded.
+    void press_into_key_box(const runtime::KeyEvent& key);
+    void click(runtime::Element& element);
     void select_press(const pads::PlayerInput& input);
     // Runs the game up to the game's clock.
     void catch_up();
@@ -202,6 +225,11 @@ private:
         ~ClockLog();
     };
     std::unique_ptr<ClockLog> clock_log_;  // only with BRAWLBO2_CLOCK_LOG
+
+    std::ofstream record_file_;  // only with BRAWLBO2_RECORD
+    std::unique_ptr<scenario::Recording> recording_;
+    // A key-down fired on the box, told to the recording.
+    bool fire_and_record(runtime::TextBox& box, const runtime::KeyEvent& key);
 };
 
 }  // namespace frontend

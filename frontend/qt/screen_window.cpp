@@ -66,8 +66,7 @@ void ScreenWindow::add_control(runtime::Element& element) {
     if (element.kind() == runtime::ElementKind::Button) {
         auto* button = new QPushButton(this);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this,
-                [this, &element] { input_.deliver([this, &element] { screen_.click(element); }); });
+        connect(button, &QPushButton::clicked, this, [this, &element] { click(element); });
         control.widget = control.focus_widget = button;
     } else {
         control.key_box = new KeyBox(static_cast<runtime::TextBox&>(element), input_, this);
@@ -313,7 +312,21 @@ void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed ||
         clickable_at(event->position().toPoint()) != pressed)
         return;
-    input_.deliver([this, pressed] { screen_.click(*pressed); });
+    click(*pressed);
+}
+
+void ScreenWindow::click(runtime::Element& element) {
+    input_.deliver([this, &element] {
+        screen_.click(element);
+        input_.clicked(element);
+    });
+}
+
+void ScreenWindow::give_focus(runtime::Element* element) {
+    input_.deliver([this, element] {
+        screen_.set_focus(element);
+        input_.focus_set(screen_);
+    });
 }
 
 void ScreenWindow::resizeEvent(QResizeEvent* event) {
@@ -356,7 +369,10 @@ bool ScreenWindow::focusNextPrevChild(bool next) {
     // Tab moves the focus the game's way. Qt also comes here by itself when a focused widget
     // is hidden or disabled; the game moves its focus for that and the window follows.
     if (following_game_ || !next) return QWidget::focusNextPrevChild(next);
-    input_.deliver([this] { screen_.focus_next(); });
+    input_.deliver([this] {
+        screen_.focus_next();
+        input_.focus_moved_on();
+    });
     return true;
 }
 
@@ -376,12 +392,12 @@ bool ScreenWindow::eventFilter(QObject* watched, QEvent* event) {
             auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (!following_game_ && reason != Qt::ActiveWindowFocusReason &&
                 reason != Qt::PopupFocusReason)
-                input_.deliver([this, element] { screen_.set_focus(element); });
+                give_focus(element);
             break;
         }
         case QEvent::MouseButtonPress:
             // A click into the box gives it the focus.
-            if (is_box) input_.deliver([this, element] { screen_.set_focus(element); });
+            if (is_box) give_focus(element);
             break;
         case QEvent::FocusOut:
             if (is_box) input_.keys_lost();

@@ -110,6 +110,9 @@ private:
     void fit_viewport();
     void scale_control(Control& control);
     bool front_end_key_event(const QKeyEvent& event);
+    // A click or a focus move of the person's, handed to the game at its moment.
+    void click(runtime::Element& element);
+    void give_focus(runtime::Element* element);
     void apply_focus();
     void place_centred();
     bool edit_key_event(runtime::TextBox& box, QKeyEvent& event);
