@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleHints>
@@ -156,7 +157,7 @@ void LiveDriver::wake() {
     ++wakes_;
     {
         ScopedFlag delivering(delivering_);
-        catch_up();
+        catch_up_slice();
     }
     present();
     plan_sleep();
@@ -164,6 +165,23 @@ void LiveDriver::wake() {
 
 void LiveDriver::catch_up() {
     run_game_until(game_clock_.now());
+    catching_up_ = false;
+}
+
+bool LiveDriver::catch_up_slice() {
+    // After a long stop (a debugger, a machine put to sleep) the game has much to run: it runs
+    // in slices of a few milliseconds of work, every tick in its order, and between two slices
+    // the windows paint what the game has come to and input comes in. Input is handed on at
+    // its own moment, so the game first runs up to that moment, all at once.
+    const runtime::Ms target = game_clock_.now();
+    QElapsedTimer work;
+    work.start();
+    while (program_.runtime.now() < target) {
+        run_game_until(std::min(target, program_.runtime.now() + kSliceStepMs));
+        if (work.elapsed() >= kSliceWorkMs) break;
+    }
+    catching_up_ = program_.runtime.now() < target;
+    return !catching_up_;
 }
 
 void LiveDriver::run_game_until(runtime::Ms t) {
@@ -321,11 +339,11 @@ void LiveDriver::before_paint() {
     if (delivering_) return;
     {
         ScopedFlag delivering(delivering_);
-        catch_up();
+        catch_up_slice();
     }
     // What the catch-up changed outside the area being painted is shown at the next wake.
-    if (std::any_of(windows_.begin(), windows_.end(),
-                    [](const auto& w) { return w->has_pending_changes(); })) {
+    if (catching_up_ || std::any_of(windows_.begin(), windows_.end(),
+                                    [](const auto& w) { return w->has_pending_changes(); })) {
         planned_wake_ = clock_.now();  // on the wall clock
         alarm_.start(0);
     }
@@ -470,6 +488,13 @@ runtime::Ms LiveDriver::next_paint_slot() const {
 }
 
 void LiveDriver::plan_sleep() {
+    if (catching_up_) {
+        // The next slice of a catch-up comes as soon as the windows have painted and taken
+        // their input.
+        planned_wake_ = clock_.now();
+        alarm_.start(0);
+        return;
+    }
     // What comes next on the game's clock: a tick that may change something, a held key's
     // repeat, the computer's next look.
     auto take_earlier = [](std::optional<runtime::Ms>& next, std::optional<runtime::Ms> t) {

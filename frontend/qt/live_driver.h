@@ -176,6 +176,11 @@ private:
     void select_press(const pads::PlayerInput& input);
     // Runs the game up to the game's clock.
     void catch_up();
+    // Runs the game toward the game's clock for at most kSliceWorkMs of work; says whether it
+    // got there. Until it does, the driver wakes again as soon as the windows have painted.
+    bool catch_up_slice();
+    static constexpr int kSliceWorkMs = 8;             // half a refresh at 60 Hz
+    static constexpr runtime::Ms kSliceStepMs = 1000;  // of the game's time between two looks
     // Every tick, move of the computer and repeat of a held key due by `t` on the game's
     // clock, in order.
     void run_game_until(runtime::Ms t);
@@ -205,7 +210,8 @@ private:
     double refresh_ms_ = 1000.0 / 60;
     std::optional<runtime::Ms> last_paint_;
     std::vector<ScreenWindow*> held_paints_;  // windows whose paint waits for the next slot
-    bool delivering_ = false;  // inside a catch-up or an input: nested input goes straight in
+    bool delivering_ = false;   // inside a catch-up or an input: nested input goes straight in
+    bool catching_up_ = false;  // the last slice of a catch-up ended before the game's clock
     std::optional<runtime::Ms> planned_wake_;
     std::uint64_t wakes_ = 0;
     bool painted_once_ = false;
