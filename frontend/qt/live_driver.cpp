@@ -84,7 +84,8 @@ LiveDriver::LiveDriver(screens::Program& program, const Clock& clock, RepeatTimi
 }
 
 void LiveDriver::record_to(std::ostream& out) {
-    recording_ = std::make_unique<scenario::Recording>(program_, computer_, out);
+    recording_ = std::make_unique<scenario::Recording>(program_, computer_, out,
+                                                       [this] { return input_moment_; });
 }
 
 bool LiveDriver::fire_and_record(runtime::TextBox& box, const runtime::KeyEvent& key) {
@@ -197,8 +198,12 @@ void LiveDriver::run_game_until(runtime::Ms t) {
         runtime::Ms at = std::max(*due, program_.runtime.now());
         program_.run_until(at);
         if (computer_due == due) computer_.act(at);
-        if (repeat_due == due)
+        if (repeat_due == due) {
+            // A repeat's moment is the one it was due at.
+            runtime::Ms outer = std::exchange(input_moment_, *due);
             for (const KeyRepeater::Repeat& r : repeater_.take_due(at)) repeat(r);
+            input_moment_ = outer;
+        }
     }
     program_.run_until(t);
 }
@@ -324,6 +329,8 @@ void LiveDriver::deliver(const std::function<void()>& action) {
     }
     {
         ScopedFlag delivering(delivering_);
+        // The input's moment is the game's clock now; the game runs up to it first.
+        input_moment_ = game_clock_.now();
         catch_up();
         for (auto& window : windows_) window->sync_controls();
         action();

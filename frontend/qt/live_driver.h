@@ -210,8 +210,9 @@ private:
     double refresh_ms_ = 1000.0 / 60;
     std::optional<runtime::Ms> last_paint_;
     std::vector<ScreenWindow*> held_paints_;  // windows whose paint waits for the next slot
-    bool delivering_ = false;   // inside a catch-up or an input: nested input goes straight in
-    bool catching_up_ = false;  // the last slice of a catch-up ended before the game's clock
+    bool delivering_ = false;       // inside a catch-up or an input: nested input goes straight in
+    bool catching_up_ = false;      // the last slice of a catch-up ended before the game's clock
+    runtime::Ms input_moment_ = 0;  // the moment of the input being handed on
     std::optional<runtime::Ms> planned_wake_;
     std::uint64_t wakes_ = 0;
     bool painted_once_ = false;

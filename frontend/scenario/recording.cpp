@@ -1,5 +1,7 @@
 #include "frontend/scenario/recording.h"
 
+#include <utility>
+
 #include "frontend/scenario/escaped_text.h"
 #include "frontend/scenario/names.h"
 
@@ -13,8 +15,9 @@ const char* player_name(fighters::PlayerNo player) {
 
 }  // namespace
 
-Recording::Recording(screens::Program& program, computer::Computer& computer, std::ostream& out)
-    : program_(program), computer_(computer), out_(out) {
+Recording::Recording(screens::Program& program, computer::Computer& computer, std::ostream& out,
+                     Moment moment)
+    : program_(program), computer_(computer), out_(out), moment_(std::move(moment)) {
     out_ << "# Brawlbo 2, played live and recorded: every input at its millisecond, then the\n"
             "# state the game ended in. brawlbo2-scenario FILE plays it again and checks it.\n";
     line() << "set ComputerSeed " << computer_.seed() << '\n';
@@ -23,7 +26,7 @@ Recording::Recording(screens::Program& program, computer::Computer& computer, st
 }
 
 runtime::Ms Recording::now() const {
-    return program_.runtime.now();
+    return moment_ ? moment_() : program_.runtime.now();
 }
 
 std::ostream& Recording::line() {
@@ -109,16 +112,17 @@ void Recording::check_state() {
     if (finished_) return;
     settle_key();
     Names names(program_, computer_);
+    const runtime::Ms at = program_.runtime.now();
     for (const auto& [name, value] : names.dump()) {
         // A text that a line cannot hold verbatim is checked in its escaped form.
         constexpr std::string_view kText = ".Text";
         std::string escaped = escape_text(value);
         if (name.ends_with(kText) && escaped != value) {
-            line() << "expect " << name.substr(0, name.size() - kText.size()) << ".EscapedText "
-                   << escaped << '\n';
+            out_ << at << " expect " << name.substr(0, name.size() - kText.size())
+                 << ".EscapedText " << escaped << '\n';
             continue;
         }
-        line() << "expect " << name << ' ' << value << '\n';
+        out_ << at << " expect " << name << ' ' << value << '\n';
     }
 }
 

@@ -3,8 +3,11 @@
 // in, as an `expect` line for every name `dump` lists. Played by the scenario runner, the script
 // plays the same game and checks that it ends the same way.
 //
-// The live game tells the recording what reached the game right after it did, while the
-// game's clock stands at the input's moment:
+// The live game tells the recording what reached the game right after it did. Each input is
+// written at its own moment, which the live game names (the game's clock when a key came in,
+// the moment a held key's repeat was due), not at the moment the game has come to: a live
+// game that hands an input on before or after the ticks due by its moment plays a game that
+// the script, which runs every tick due by a line's time first, does not.
 //   - a key-down on the focused text box, and the edit the text box then made of its text
 //     (where its caret was, over a selection); the two become one `key` line when the edit is
 //     the one the runner's `key` makes (the character added at the end, Backspace taking the
@@ -17,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,8 +33,12 @@ namespace scenario {
 
 class Recording {
 public:
-    // Writes the script's head: the computer's seed, and the players it plays already.
-    Recording(screens::Program& program, computer::Computer& computer, std::ostream& out);
+    // The moment of the input being told, on the game's clock.
+    using Moment = std::function<runtime::Ms()>;
+    // Writes the script's head: the computer's seed, and the players it plays already. Without
+    // `moment`, an input's moment is the time the game has come to.
+    Recording(screens::Program& program, computer::Computer& computer, std::ostream& out,
+              Moment moment = {});
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 
@@ -48,7 +56,8 @@ public:
     // Who plays a fighter changed.
     void computer_level(fighters::PlayerNo player);
 
-    // Expects every name `dump` lists to hold its present value, now.
+    // Expects every name `dump` lists to hold its present value, at the time the game has come
+    // to.
     void check_state();
     // The end of play: the state checked one last time. Nothing is written after it.
     void finish();
@@ -74,6 +83,7 @@ private:
     screens::Program& program_;
     computer::Computer& computer_;
     std::ostream& out_;
+    Moment moment_;
     std::optional<PendingKey> pending_;
     bool finished_ = false;
 };
