@@ -196,8 +196,8 @@ private:
         if (roll < 420) return release_held();
         if (roll < 470) return keyboard_repeat();
         if (roll < 620) return other_key();
-        if (roll < 640) return paste();
-        if (roll < 770) return click_somewhere();
+        if (roll < 650) return paste();
+        if (roll < 750) return click_somewhere();
         if (roll < 790) return click_in_key_box();
         if (roll < 810) return tab();
         if (roll < 830) return front_end_key();
@@ -253,9 +253,10 @@ private:
     void paste() {
         static const char* kPieces[] = {"abc", " ", "#", " #x", "%41", "\xc3\xa9", "zz  "};
         std::string text;
-        int pieces = dice_.chance(40) ? dice_.between(500, 4000) : dice_.between(1, 6);
+        int pieces = dice_.chance(40) ? dice_.between(1000, 12000) : dice_.between(1, 6);
         for (int i = 0; i < pieces; ++i) text += kPieces[dice_.below(std::size(kPieces))];
         QApplication::clipboard()->setText(QString::fromStdString(text));
+        if (pieces > 6) click_in_key_box(false);  // a long text goes where it is meant to
         other_key_named(Key{Qt::Key_V, "\x16", Qt::ControlModifier});
     }
 
@@ -280,12 +281,12 @@ private:
         click_at(window, at);
     }
 
-    void click_in_key_box() {
+    void click_in_key_box(bool may_drag = true) {
         if (program_.shown_screen() != &program_.battle) return;
         ScreenWindow& window = shown_window();
         QRect area = window.viewport().to_window(program_.battle.KeyDownText.bounds());
         QPoint at(area.left() + dice_.between(0, area.width() - 1), area.center().y());
-        if (dice_.chance(25)) {
+        if (may_drag && dice_.chance(25)) {
             // A stretch selected by dragging across the box.
             QPoint to(area.left() + dice_.between(0, area.width() - 1), at.y());
             QWidget* target = window.childAt(at);
