@@ -8,8 +8,8 @@
 // the end; the scenario runner then plays the recording headless, and every check must hold:
 // the live game is the same game.
 //
-// BRAWLBO2_LIVE_SEEDS (how many seeds, 3), BRAWLBO2_LIVE_FIRST_SEED (1) and
-// BRAWLBO2_LIVE_MINUTES (simulated minutes a seed, 2) make the run longer: `make live-soak`.
+// BRAWLBO2_LIVE_SEEDS (how many seeds, 4), BRAWLBO2_LIVE_FIRST_SEED (1) and
+// BRAWLBO2_LIVE_MINUTES (simulated minutes a seed, 15) make the run longer: `make live-soak`.
 // A recording that does not replay is left as live-play-seed-N.scn in the working directory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -391,9 +391,9 @@ private:
 };
 
 TEST(LiveRandomPlay, EachSeedPlaysTheSameGameHeadless) {
-    const int seeds = setting("BRAWLBO2_LIVE_SEEDS", 3);
+    const int seeds = setting("BRAWLBO2_LIVE_SEEDS", 4);
     const int first = setting("BRAWLBO2_LIVE_FIRST_SEED", 1);
-    const int minutes = setting("BRAWLBO2_LIVE_MINUTES", 2);
+    const int minutes = setting("BRAWLBO2_LIVE_MINUTES", 15);
     for (int seed = first; seed < first + seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::string recording;
