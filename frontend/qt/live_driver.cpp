@@ -151,7 +151,18 @@ ScreenWindow& LiveDriver::open_window(runtime::Screen& screen) {
 }
 
 void LiveDriver::visibility_changed(runtime::Screen& screen) {
-    if (screen.visible()) open_window(screen).follow_visibility();
+    if (!screen.visible()) return;
+    ScreenWindow& window = open_window(screen);
+    if (catching_up_)
+        window.hold_visibility(true);
+    else
+        window.follow_visibility();
+}
+
+void LiveDriver::set_catching_up(bool catching_up) {
+    if (catching_up == catching_up_) return;
+    catching_up_ = catching_up;
+    for (auto& window : windows_) window->hold_visibility(catching_up);
 }
 
 void LiveDriver::wake() {
@@ -166,7 +177,7 @@ void LiveDriver::wake() {
 
 void LiveDriver::catch_up() {
     run_game_until(game_clock_.now());
-    catching_up_ = false;
+    set_catching_up(false);
 }
 
 bool LiveDriver::catch_up_slice() {
@@ -174,14 +185,16 @@ bool LiveDriver::catch_up_slice() {
     // in slices of a few milliseconds of work, every tick in its order, and between two slices
     // the windows paint what the game has come to and input comes in. Input is handed on at
     // its own moment, so the game first runs up to that moment, all at once.
+    // Meanwhile the windows stay as they are; they follow their screens once the game is there.
     const runtime::Ms target = game_clock_.now();
     QElapsedTimer work;
     work.start();
     while (program_.runtime.now() < target) {
+        if (program_.runtime.now() + kSliceStepMs < target) set_catching_up(true);
         run_game_until(std::min(target, program_.runtime.now() + kSliceStepMs));
         if (work.elapsed() >= kSliceWorkMs) break;
     }
-    catching_up_ = program_.runtime.now() < target;
+    set_catching_up(program_.runtime.now() < target);
     return !catching_up_;
 }
 
@@ -366,6 +379,7 @@ KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& 
     if (game_key && origin == KeyOrigin::KeyboardRepeat) return KeyVerdict::Swallow;
     bool types = false;
     deliver([&] {
+        if (!box.screen().visible()) return;  // a window still on its way out
         if (game_key && box.screen().focus() == &box)
             repeater_.press(pads::Device::keyboard(), box, key, program_.runtime.now());
         types = fire_and_record(box, key);

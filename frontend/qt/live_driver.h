@@ -184,6 +184,8 @@ private:
     // Runs the game toward the game's clock for at most kSliceWorkMs of work; says whether it
     // got there. Until it does, the driver wakes again as soon as the windows have painted.
     bool catch_up_slice();
+    // While the game catches up over more than a step, the windows hold what they show.
+    void set_catching_up(bool catching_up);
     static constexpr int kSliceWorkMs = 8;             // half a refresh at 60 Hz
     static constexpr runtime::Ms kSliceStepMs = 1000;  // of the game's time between two looks
     // Every tick, move of the computer and repeat of a held key due by `t` on the game's

@@ -96,6 +96,11 @@ void ScreenWindow::follow_visibility() {
     activateWindow();
 }
 
+void ScreenWindow::hold_visibility(bool hold) {
+    visibility_held_ = hold;
+    if (!hold) follow_visibility();
+}
+
 void ScreenWindow::place_centred() {
     placed_ = true;
     QScreen* desktop = QGuiApplication::primaryScreen();
@@ -317,6 +322,7 @@ void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void ScreenWindow::click(runtime::Element& element) {
     input_.deliver([this, &element] {
+        if (!screen_.visible()) return;  // a window still on its way out
         screen_.click(element);
         input_.clicked(element);
     });
@@ -324,6 +330,7 @@ void ScreenWindow::click(runtime::Element& element) {
 
 void ScreenWindow::give_focus(runtime::Element* element) {
     input_.deliver([this, element] {
+        if (!screen_.visible()) return;
         screen_.set_focus(element);
         input_.focus_set(screen_);
     });
@@ -370,6 +377,7 @@ bool ScreenWindow::focusNextPrevChild(bool next) {
     // is hidden or disabled; the game moves its focus for that and the window follows.
     if (following_game_ || !next) return QWidget::focusNextPrevChild(next);
     input_.deliver([this] {
+        if (!screen_.visible()) return;
         screen_.focus_next();
         input_.focus_moved_on();
     });

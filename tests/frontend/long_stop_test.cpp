@@ -13,14 +13,16 @@ namespace {
 
 constexpr runtime::Ms kHour = 3'600'000;
 
-// Counts the paints of the widget it watches.
+// Counts the paints of the widget it watches, and how often it was shown or hidden.
 class PaintCount : public QObject {
 public:
     int paints = 0;
+    int shown_or_hidden = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) ++shown_or_hidden;
         return false;
     }
 };
@@ -86,6 +88,27 @@ TEST_F(LongStop, AKeyDuringTheCatchUpReachesTheGameAtItsOwnMoment) {
     EXPECT_TRUE(timer_on("P1Kick"));
     EXPECT_EQ(ticks, std::uint64_t(100 + kHour));
     EXPECT_EQ(program.battle.KeyDownText.text(), "k");
+}
+
+TEST_F(LongStop, TheWindowsHoldStillWhileADemoCatchesUpAndThenFollowTheScreens) {
+    int visits = 0;  // to the select screen
+    run_to(100);
+    front_end_key(battle_window(), Qt::Key_F1);  // the computer plays both fighters: a demo
+    front_end_key(battle_window(), Qt::Key_F2);
+    run_to(200);
+    program.select.on_activate = [this, &visits, activate = program.select.on_activate] {
+        ++visits;
+        if (activate) activate();
+    };
+    battle_window().installEventFilter(&painted);
+    clock.set(200 + kHour);
+    driver.wake();
+    while (behind() && wakes < 100'000) wake_once();
+    EXPECT_GT(visits, 10) << "the demo never went to the select screen";
+    EXPECT_EQ(painted.shown_or_hidden, 0) << "the window came and went while the game caught up";
+    driver.wake();
+    EXPECT_EQ(battle_window().isVisible(), program.battle.visible());
+    EXPECT_EQ(driver.window_of(program.select).isVisible(), program.select.visible());
 }
 
 TEST_F(LongStop, APausedGameStaysWhereItStoodAndASlowOneRunsItsShare) {
