@@ -11,7 +11,8 @@
 // After a long stop (a debugger, a machine put to sleep) the game's clock is far ahead of the
 // game. The driver then runs the ticks in slices of a few milliseconds of work, every tick in
 // its order, and wakes again as soon as the windows have painted what the game has come to and
-// taken their input; input that comes meanwhile first runs the game up to its own moment.
+// taken their input; input that comes meanwhile first runs the game up to its own moment. The
+// windows hold still meanwhile and follow their screens once the game is there.
 //
 // The front end's own keys (front_end_keys.h) come here from every window: F1 and F2 for the
 // computer players, Pause, F5 and F6 for the game's clock, F3 for the training view
