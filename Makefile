@@ -1,7 +1,8 @@
 # Two commands for a fresh Debian machine; each installs what it needs first.
 #   make play   builds and starts the game
 #   make test   builds and runs every test
-# More: make asan (tests under AddressSanitizer and UBSan), make soak, make fuzz, make bench,
+# More: make asan (tests under AddressSanitizer and UBSan), make soak, make live-soak, make fuzz,
+# make bench,
 # make package (the .deb), make package-check, make animation (the README's).
 
 PRESET ?= release
@@ -9,7 +10,7 @@ BUILD := build/$(PRESET)
 # SKIP_DEPS=1 leaves the installing of packages to you (on a system without apt-get).
 INSTALL_DEPS := $(if $(SKIP_DEPS),@true,@scripts/install-deps)
 
-.PHONY: play test build deps asan soak fuzz bench package package-check animation clean
+.PHONY: play test build deps asan soak live-soak fuzz bench package package-check animation clean
 
 deps:
 	$(INSTALL_DEPS)
@@ -36,6 +37,17 @@ SOAK_HOURS ?= 100
 SEED ?= 1
 soak: build
 	@tests/reliability/soak $(BUILD) $(SOAK_HOURS) 8 $(SEED)
+
+# Random play through the real windows (offscreen), each seed's recording played again by the
+# scenario runner: LIVE_SEEDS seeds (8 by default) from SEED, LIVE_MINUTES simulated minutes
+# each (30). make test and make asan play four seeds of fifteen. A recording that does not
+# replay is left in build/PRESET/tests/frontend/live-play-seed-N.scn.
+LIVE_SEEDS ?= 8
+LIVE_MINUTES ?= 30
+live-soak: build
+	@cd $(BUILD)/tests/frontend && QT_QPA_PLATFORM=offscreen BRAWLBO2_LIVE_SEEDS=$(LIVE_SEEDS) \
+	  BRAWLBO2_LIVE_FIRST_SEED=$(SEED) BRAWLBO2_LIVE_MINUTES=$(LIVE_MINUTES) \
+	  ../../bin/brawlbo2_frontend_tests --gtest_filter='LiveRandomPlay.*'
 
 # The libFuzzer target under ASan and UBSan for FUZZ_SECONDS (60 by default); its corpus
 # grows in build/fuzz/fuzz-corpus from run to run.

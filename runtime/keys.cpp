@@ -9,14 +9,16 @@ namespace runtime {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, int>, 8> kNamed = {{{"Left", key::Left},
-                                                                     {"Right", key::Right},
-                                                                     {"Up", key::Up},
-                                                                     {"Down", key::Down},
-                                                                     {"Tab", key::Tab},
-                                                                     {"Space", key::Space},
-                                                                     {"Enter", key::Enter},
-                                                                     {"Escape", key::Escape}}};
+constexpr std::array<std::pair<std::string_view, int>, 9> kNamed = {
+    {{"Left", key::Left},
+     {"Right", key::Right},
+     {"Up", key::Up},
+     {"Down", key::Down},
+     {"Tab", key::Tab},
+     {"Space", key::Space},
+     {"Enter", key::Enter},
+     {"Escape", key::Escape},
+     {"Backspace", key::Backspace}}};
 
 }  // namespace
 
@@ -25,7 +27,8 @@ std::string key_name(int code, bool shift) {
         if (code == named_code) return std::string(n);
     if (code >= 'A' && code <= 'Z') return (shift ? "Shift+" : "") + std::string(1, char(code));
     if (code >= '0' && code <= '9') return std::string(1, char(code));
-    return std::to_string(code);
+    // A code of one digit is written with a leading 0: "7" is the digit key 7.
+    return (code >= 0 && code <= 9 ? "0" : "") + std::to_string(code);
 }
 
 std::optional<KeyEvent> parse_key(std::string_view name) {

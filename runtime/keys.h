@@ -38,11 +38,12 @@ inline char typed_character(int code, bool shift) {
     return 0;
 }
 
-// Key names of the scripts: Left, Right, Up, Down, Tab, Space, Enter, Escape, A-Z, Shift+A ..
-// Shift+Z, 0-9, or a decimal virtual-key code.
+// Key names of the scripts: Left, Right, Up, Down, Tab, Space, Enter, Escape, Backspace, A-Z,
+// Shift+A .. Shift+Z, 0-9, or a decimal virtual-key code (of two digits at least: "7" is the
+// digit key, "07" the code 7).
 std::optional<KeyEvent> parse_key(std::string_view name);
 // The scripts' name of a key: "Left", "K", "Shift+K" (letters only take Shift), "7", or the
-// decimal code of a key without a name.
+// decimal code of a key without a name ("186", "07"); parse_key reads it back as that key.
 std::string key_name(int code, bool shift = false);
 
 }  // namespace runtime

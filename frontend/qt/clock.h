@@ -18,9 +18,18 @@ public:
 class WallClock : public Clock {
 public:
     WallClock() { started_.start(); }
-    runtime::Ms now() const override { return started_.elapsed(); }
+    runtime::Ms now() const override { return started_.elapsed() + stopped_for(); }
+
+    // A developer switch for measuring a long stop without waiting for it, off by default:
+    // with BRAWLBO2_STOP_COUNTS_AS=SECONDS in the environment, each SIGCONT (the process goes
+    // on after a SIGSTOP) moves the wall clock on by that many seconds, as if the stop had
+    // lasted that long. Call once at start.
+    static void follow_stop_switch();
 
 private:
+    // How far SIGCONTs have moved the clock on, in milliseconds.
+    static runtime::Ms stopped_for();
+
     QElapsedTimer started_;
 };
 

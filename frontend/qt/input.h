@@ -2,7 +2,9 @@
 // to the moment the input arrived before it hands the input on.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "frontend/qt/front_end_keys.h"
 #include "runtime/screen.h"
@@ -35,6 +37,15 @@ public:
     // One of the front end's own keys (front_end_keys.h) that is not the window's own
     // business, pressed in any window.
     virtual void command(Command) {}
+
+    // What reached the game, told from within the delivered action, at its moment (a
+    // recording of the play writes it down): a click, the focus of a screen set (to whatever
+    // it is now) or moved on by Tab, and an edit the text box made of the game's text.
+    virtual void clicked(const runtime::Element&) {}
+    virtual void focus_set(const runtime::Screen&) {}
+    virtual void focus_moved_on() {}
+    virtual void text_edited(const runtime::TextBox&, std::size_t /*at*/, std::size_t /*count*/,
+                             std::string_view /*with*/) {}
 };
 
 // Input for a window that nobody plays in (the scenario runner's pictures, benchmarks): every

@@ -505,10 +505,23 @@ void KeyBox::edit_changed(const QString& now) {
         stretch_ascii_ = false;
     end_ = end_ - count + adding.size();
     ++edits_held_;
+    bool taken = false;
     input_.deliver([&] {
-        ScopedFlag applying(applying_);
-        box_.replace(at, count, adding);
+        // A window still on screen while its screen is hidden takes no edit (a paste with the
+        // mouse into a window on its way out).
+        if (!box_.screen().visible()) return;
+        taken = true;
+        {
+            ScopedFlag applying(applying_);
+            box_.replace(at, count, adding);
+        }
+        input_.text_edited(box_, at, count, adding);
     });
+    if (!taken) {
+        game_changed_from_ = 0;  // the edit shows the game's text again
+        settle_soon();
+        return;
+    }
     // The edit holds more than went in: it shows the game's text again, the caret after what
     // went in.
     if (cut) refused_at_ = at + adding.size();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleHints>
@@ -73,6 +74,42 @@ LiveDriver::LiveDriver(screens::Program& program, const Clock& clock, RepeatTimi
 
     if (QByteArray path = qgetenv("BRAWLBO2_CLOCK_LOG"); !path.isEmpty())
         start_clock_log(path.constData());
+    if (QByteArray path = qgetenv("BRAWLBO2_RECORD"); !path.isEmpty()) {
+        record_file_.open(path.constData());
+        if (record_file_)
+            record_to(record_file_);
+        else
+            std::fprintf(stderr, "brawlbo2: cannot write the recording %s\n", path.constData());
+    }
+}
+
+void LiveDriver::record_to(std::ostream& out) {
+    recording_ = std::make_unique<scenario::Recording>(program_, computer_, out,
+                                                       [this] { return input_moment_; });
+}
+
+bool LiveDriver::fire_and_record(runtime::TextBox& box, const runtime::KeyEvent& key) {
+    bool fires = box.screen().focus() == &box;
+    bool types = fire_key_down(box, key);
+    if (fires && recording_) recording_->key_down(box, key);
+    return types;
+}
+
+void LiveDriver::clicked(const runtime::Element& element) {
+    if (recording_) recording_->click(element);
+}
+
+void LiveDriver::focus_set(const runtime::Screen& screen) {
+    if (recording_) recording_->focus(screen);
+}
+
+void LiveDriver::focus_moved_on() {
+    if (recording_) recording_->focus_next();
+}
+
+void LiveDriver::text_edited(const runtime::TextBox& box, std::size_t at, std::size_t count,
+                             std::string_view with) {
+    if (recording_) recording_->edit(box, at, count, with);
 }
 
 LiveDriver::~LiveDriver() {
@@ -114,14 +151,25 @@ ScreenWindow& LiveDriver::open_window(runtime::Screen& screen) {
 }
 
 void LiveDriver::visibility_changed(runtime::Screen& screen) {
-    if (screen.visible()) open_window(screen).follow_visibility();
+    if (!screen.visible()) return;
+    ScreenWindow& window = open_window(screen);
+    if (catching_up_)
+        window.hold_visibility(true);
+    else
+        window.follow_visibility();
+}
+
+void LiveDriver::set_catching_up(bool catching_up) {
+    if (catching_up == catching_up_) return;
+    catching_up_ = catching_up;
+    for (auto& window : windows_) window->hold_visibility(catching_up);
 }
 
 void LiveDriver::wake() {
     ++wakes_;
     {
         ScopedFlag delivering(delivering_);
-        catch_up();
+        catch_up_slice();
     }
     present();
     plan_sleep();
@@ -129,6 +177,25 @@ void LiveDriver::wake() {
 
 void LiveDriver::catch_up() {
     run_game_until(game_clock_.now());
+    set_catching_up(false);
+}
+
+bool LiveDriver::catch_up_slice() {
+    // After a long stop (a debugger, a machine put to sleep) the game has much to run: it runs
+    // in slices of a few milliseconds of work, every tick in its order, and between two slices
+    // the windows paint what the game has come to and input comes in. Input is handed on at
+    // its own moment, so the game first runs up to that moment, all at once.
+    // Meanwhile the windows stay as they are; they follow their screens once the game is there.
+    const runtime::Ms target = game_clock_.now();
+    QElapsedTimer work;
+    work.start();
+    while (program_.runtime.now() < target) {
+        if (program_.runtime.now() + kSliceStepMs < target) set_catching_up(true);
+        run_game_until(std::min(target, program_.runtime.now() + kSliceStepMs));
+        if (work.elapsed() >= kSliceWorkMs) break;
+    }
+    set_catching_up(program_.runtime.now() < target);
+    return !catching_up_;
 }
 
 void LiveDriver::run_game_until(runtime::Ms t) {
@@ -144,8 +211,12 @@ void LiveDriver::run_game_until(runtime::Ms t) {
         runtime::Ms at = std::max(*due, program_.runtime.now());
         program_.run_until(at);
         if (computer_due == due) computer_.act(at);
-        if (repeat_due == due)
+        if (repeat_due == due) {
+            // A repeat's moment is the one it was due at.
+            runtime::Ms outer = std::exchange(input_moment_, *due);
             for (const KeyRepeater::Repeat& r : repeater_.take_due(at)) repeat(r);
+            input_moment_ = outer;
+        }
     }
     program_.run_until(t);
 }
@@ -242,6 +313,7 @@ void LiveDriver::repaint_captions() {
 void LiveDriver::cycle_computer(fighters::PlayerNo player) {
     deliver([this, player] {
         computer_.cycle_level(player);
+        if (recording_) recording_->computer_level(player);
         // A key of that player the person still holds, on the keyboard or a pad, stops
         // repeating: the fighter is the computer's now.
         for (const movement::Binding& binding : movement::kGameKeys)
@@ -255,12 +327,12 @@ void LiveDriver::cycle_computer(fighters::PlayerNo player) {
 void LiveDriver::repeat(const KeyRepeater::Repeat& r) {
     ScopedFlag repeating(repeating_);
     if (!r.device.is_keyboard()) {
-        program_.press_into_key_box(r.key);
+        press_into_key_box(r.key);
         return;
     }
     ScreenWindow& window = window_of(r.box->screen());
     window.sync_controls();  // the edit must show the box's text before it types into it
-    if (fire_key_down(*r.box, r.key) && r.key.typed) window.type_into(*r.box, r.key.typed);
+    if (fire_and_record(*r.box, r.key) && r.key.typed) window.type_into(*r.box, r.key.typed);
 }
 
 void LiveDriver::deliver(const std::function<void()>& action) {
@@ -270,6 +342,8 @@ void LiveDriver::deliver(const std::function<void()>& action) {
     }
     {
         ScopedFlag delivering(delivering_);
+        // The input's moment is the game's clock now; the game runs up to it first.
+        input_moment_ = game_clock_.now();
         catch_up();
         for (auto& window : windows_) window->sync_controls();
         action();
@@ -285,11 +359,11 @@ void LiveDriver::before_paint() {
     if (delivering_) return;
     {
         ScopedFlag delivering(delivering_);
-        catch_up();
+        catch_up_slice();
     }
     // What the catch-up changed outside the area being painted is shown at the next wake.
-    if (std::any_of(windows_.begin(), windows_.end(),
-                    [](const auto& w) { return w->has_pending_changes(); })) {
+    if (catching_up_ || std::any_of(windows_.begin(), windows_.end(),
+                                    [](const auto& w) { return w->has_pending_changes(); })) {
         planned_wake_ = clock_.now();  // on the wall clock
         alarm_.start(0);
     }
@@ -305,9 +379,10 @@ KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& 
     if (game_key && origin == KeyOrigin::KeyboardRepeat) return KeyVerdict::Swallow;
     bool types = false;
     deliver([&] {
+        if (!box.screen().visible()) return;  // a window still on its way out
         if (game_key && box.screen().focus() == &box)
             repeater_.press(pads::Device::keyboard(), box, key, program_.runtime.now());
-        types = fire_key_down(box, key);
+        types = fire_and_record(box, key);
     });
     return types ? KeyVerdict::PassOn : KeyVerdict::Swallow;
 }
@@ -351,9 +426,9 @@ void LiveDriver::player_input(const pads::PlayerInput& input) {
 
 void LiveDriver::battle_press(const pads::PlayerInput& input) {
     if (auto action = pads::game_action(input.action))
-        program_.press_into_key_box(key_of(input.player, *action));
+        press_into_key_box(key_of(input.player, *action));
     else if (input.action == pads::Action::Back)
-        program_.battle.click(program_.battle.Command1);
+        click(program_.battle.Command1);
     else if (input.action == pads::Action::Start)
         set_paused(!game_clock_.paused());  // a pad's Start pauses a fight, as in most games
 }
@@ -366,14 +441,25 @@ void LiveDriver::select_press(const pads::PlayerInput& input) {
             highlights_.step(input.player, input.action);
             break;
         case pads::Action::Kick:
-            select.click(highlights_.portrait(input.player));
+            click(highlights_.portrait(input.player));
             break;
         case pads::Action::Start:
-            select.click(select.GoCommandButton);
+            click(select.GoCommandButton);
             break;
         default:
             break;
     }
+}
+
+void LiveDriver::press_into_key_box(const runtime::KeyEvent& key) {
+    // Nothing reaches the game while the battle screen is hidden; nothing is recorded then.
+    if (recording_ && program_.battle.visible()) recording_->press(key);
+    program_.press_into_key_box(key);
+}
+
+void LiveDriver::click(runtime::Element& element) {
+    element.screen().click(element);
+    if (recording_) recording_->click(element);
 }
 
 void LiveDriver::player_pad(fighters::PlayerNo player, bool connected) {
@@ -423,6 +509,13 @@ runtime::Ms LiveDriver::next_paint_slot() const {
 }
 
 void LiveDriver::plan_sleep() {
+    if (catching_up_) {
+        // The next slice of a catch-up comes as soon as the windows have painted and taken
+        // their input.
+        planned_wake_ = clock_.now();
+        alarm_.start(0);
+        return;
+    }
     // What comes next on the game's clock: a tick that may change something, a held key's
     // repeat, the computer's next look.
     auto take_earlier = [](std::optional<runtime::Ms>& next, std::optional<runtime::Ms> t) {
@@ -515,6 +608,8 @@ void LiveDriver::quit() {
     // Closing either window ends the program; the other window goes with it.
     alarm_.stop();
     for (auto& window : windows_) window->hide();
+    if (recording_) recording_->finish();
+    if (record_file_.is_open()) record_file_.close();
     if (on_quit)
         on_quit();
     else

@@ -8,6 +8,12 @@
 // game's clock stands, nothing is due and the driver sleeps until input. A window is made
 // when its screen is first shown.
 //
+// After a long stop (a debugger, a machine put to sleep) the game's clock is far ahead of the
+// game. The driver then runs the ticks in slices of a few milliseconds of work, every tick in
+// its order, and wakes again as soon as the windows have painted what the game has come to and
+// taken their input; input that comes meanwhile first runs the game up to its own moment. The
+// windows hold still meanwhile and follow their screens once the game is there.
+//
 // The front end's own keys (front_end_keys.h) come here from every window: F1 and F2 for the
 // computer players, Pause, F5 and F6 for the game's clock, F3 for the training view
 // (training_view.h), which reads the fight through a watch on the game's handlers made the
@@ -27,15 +33,22 @@
 // Player1StandCheck (a 1 ms timer) has ticked, and how often the driver has woken. Without
 // it, nothing is counted or written. BRAWLBO2_COMPUTER_SEED=N seeds the computer with N
 // instead of the clock, so that a fight against the computer can be played again.
+//
+// With BRAWLBO2_RECORD=FILE the driver writes every input that reached the game to FILE as a
+// scenario script, at its millisecond on the game's clock (scenario/recording.h), and when the
+// game ends (a window closed, SIGTERM, SIGINT) the state it ended in: `brawlbo2-scenario FILE`
+// plays the same game and checks that it ends the same way. Without it, nothing is written.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "frontend/computer/computer.h"
@@ -50,6 +63,7 @@
 #include "frontend/qt/picture_cache.h"
 #include "frontend/qt/screen_window.h"
 #include "frontend/qt/training_view.h"
+#include "frontend/scenario/recording.h"
 #include "frontend/training/watch.h"
 #include "screens/program.h"
 
@@ -108,8 +122,15 @@ public:
     const TrainingView* training_view() const { return training_.get(); }
 
     // Ends the program as closing either window does: both windows go, the driver wakes no
-    // more, and on_quit is called. SIGTERM and SIGINT end it here too (end_signals.h).
+    // more, the recording (if any) is completed, and on_quit is called. SIGTERM and SIGINT end
+    // it here too (end_signals.h).
     void quit();
+
+    // Records the play from now on (the game's time 0, before any input) to `out`, as
+    // BRAWLBO2_RECORD does to its file.
+    void record_to(std::ostream& out);
+    // The recording, while one is made.
+    scenario::Recording* recording() { return recording_.get(); }
     // Called when the program ends; by default the Qt event loop quits.
     std::function<void()> on_quit;
     // After the first paint of the first window, when the window is on screen.
@@ -136,6 +157,11 @@ public:
     void before_paint() override;
     bool may_paint(ScreenWindow& window) override;
     void command(Command command) override;
+    void clicked(const runtime::Element& element) override;
+    void focus_set(const runtime::Screen& screen) override;
+    void focus_moved_on() override;
+    void text_edited(const runtime::TextBox& box, std::size_t at, std::size_t count,
+                     std::string_view with) override;
 
 private:
     // Until a screen has a window, the driver listens for its first showing.
@@ -150,9 +176,19 @@ private:
     // (releases always pass, so nothing stays held).
     bool admitted(const pads::PlayerInput& input) const;
     void battle_press(const pads::PlayerInput& input);
+    // A pad's press into the key box and a pad's click, recorded.
+    void press_into_key_box(const runtime::KeyEvent& key);
+    void click(runtime::Element& element);
     void select_press(const pads::PlayerInput& input);
     // Runs the game up to the game's clock.
     void catch_up();
+    // Runs the game toward the game's clock for at most kSliceWorkMs of work; says whether it
+    // got there. Until it does, the driver wakes again as soon as the windows have painted.
+    bool catch_up_slice();
+    // While the game catches up over more than a step, the windows hold what they show.
+    void set_catching_up(bool catching_up);
+    static constexpr int kSliceWorkMs = 8;             // half a refresh at 60 Hz
+    static constexpr runtime::Ms kSliceStepMs = 1000;  // of the game's time between two looks
     // Every tick, move of the computer and repeat of a held key due by `t` on the game's
     // clock, in order.
     void run_game_until(runtime::Ms t);
@@ -182,7 +218,9 @@ private:
     double refresh_ms_ = 1000.0 / 60;
     std::optional<runtime::Ms> last_paint_;
     std::vector<ScreenWindow*> held_paints_;  // windows whose paint waits for the next slot
-    bool delivering_ = false;  // inside a catch-up or an input: nested input goes straight in
+    bool delivering_ = false;       // inside a catch-up or an input: nested input goes straight in
+    bool catching_up_ = false;      // the last slice of a catch-up ended before the game's clock
+    runtime::Ms input_moment_ = 0;  // the moment of the input being handed on
     std::optional<runtime::Ms> planned_wake_;
     std::uint64_t wakes_ = 0;
     bool painted_once_ = false;
@@ -202,6 +240,11 @@ private:
         ~ClockLog();
     };
     std::unique_ptr<ClockLog> clock_log_;  // only with BRAWLBO2_CLOCK_LOG
+
+    std::ofstream record_file_;  // only with BRAWLBO2_RECORD
+    std::unique_ptr<scenario::Recording> recording_;
+    // A key-down fired on the box, told to the recording.
+    bool fire_and_record(runtime::TextBox& box, const runtime::KeyEvent& key);
 };
 
 }  // namespace frontend

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(BRAWLBO2_APP_ID));
 
     screens::Program program;
+    frontend::WallClock::follow_stop_switch();
     frontend::WallClock clock;
     frontend::LiveDriver driver(program, clock);
     // `kill` and Ctrl+C end the game as closing its window does: exit status 0.

@@ -66,8 +66,7 @@ void ScreenWindow::add_control(runtime::Element& element) {
     if (element.kind() == runtime::ElementKind::Button) {
         auto* button = new QPushButton(this);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this,
-                [this, &element] { input_.deliver([this, &element] { screen_.click(element); }); });
+        connect(button, &QPushButton::clicked, this, [this, &element] { click(element); });
         control.widget = control.focus_widget = button;
     } else {
         control.key_box = new KeyBox(static_cast<runtime::TextBox&>(element), input_, this);
@@ -95,6 +94,11 @@ void ScreenWindow::follow_visibility() {
     show();
     sync_controls();
     activateWindow();
+}
+
+void ScreenWindow::hold_visibility(bool hold) {
+    visibility_held_ = hold;
+    if (!hold) follow_visibility();
 }
 
 void ScreenWindow::place_centred() {
@@ -313,7 +317,23 @@ void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed ||
         clickable_at(event->position().toPoint()) != pressed)
         return;
-    input_.deliver([this, pressed] { screen_.click(*pressed); });
+    click(*pressed);
+}
+
+void ScreenWindow::click(runtime::Element& element) {
+    input_.deliver([this, &element] {
+        if (!screen_.visible()) return;  // a window still on its way out
+        screen_.click(element);
+        input_.clicked(element);
+    });
+}
+
+void ScreenWindow::give_focus(runtime::Element* element) {
+    input_.deliver([this, element] {
+        if (!screen_.visible()) return;
+        screen_.set_focus(element);
+        input_.focus_set(screen_);
+    });
 }
 
 void ScreenWindow::resizeEvent(QResizeEvent* event) {
@@ -356,7 +376,11 @@ bool ScreenWindow::focusNextPrevChild(bool next) {
     // Tab moves the focus the game's way. Qt also comes here by itself when a focused widget
     // is hidden or disabled; the game moves its focus for that and the window follows.
     if (following_game_ || !next) return QWidget::focusNextPrevChild(next);
-    input_.deliver([this] { screen_.focus_next(); });
+    input_.deliver([this] {
+        if (!screen_.visible()) return;
+        screen_.focus_next();
+        input_.focus_moved_on();
+    });
     return true;
 }
 
@@ -376,12 +400,12 @@ bool ScreenWindow::eventFilter(QObject* watched, QEvent* event) {
             auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (!following_game_ && reason != Qt::ActiveWindowFocusReason &&
                 reason != Qt::PopupFocusReason)
-                input_.deliver([this, element] { screen_.set_focus(element); });
+                give_focus(element);
             break;
         }
         case QEvent::MouseButtonPress:
             // A click into the box gives it the focus.
-            if (is_box) input_.deliver([this, element] { screen_.set_focus(element); });
+            if (is_box) give_focus(element);
             break;
         case QEvent::FocusOut:
             if (is_box) input_.keys_lost();

@@ -48,6 +48,11 @@ public:
     // Shows the window while its screen is shown and hides it while it is hidden. The first
     // time it opens, it opens centred on the desktop.
     void follow_visibility();
+    // While held, the window stays shown or hidden as it is, whatever its screen does; let go,
+    // it follows its screen again. The live driver holds the windows while the game catches up
+    // after a long stop: a demo that goes to the select screen and back every few seconds of
+    // the game's time would otherwise flash from one window to the other.
+    void hold_visibility(bool hold);
     // Brings the push buttons, the key box and the keyboard focus in line with the screen,
     // making them the first time.
     void sync_controls();
@@ -98,7 +103,9 @@ private:
     };
 
     // What the screen tells at once.
-    void visibility_changed(runtime::Screen&) override { follow_visibility(); }
+    void visibility_changed(runtime::Screen&) override {
+        if (!visibility_held_) follow_visibility();
+    }
     void refresh_requested(runtime::Screen&) override;
     void focus_changed(runtime::Screen&) override { focus_dirty_ = true; }
     void element_changed(runtime::Element& element) override;
@@ -110,6 +117,9 @@ private:
     void fit_viewport();
     void scale_control(Control& control);
     bool front_end_key_event(const QKeyEvent& event);
+    // A click or a focus move of the person's, handed to the game at its moment.
+    void click(runtime::Element& element);
+    void give_focus(runtime::Element* element);
     void apply_focus();
     void place_centred();
     bool edit_key_event(runtime::TextBox& box, QKeyEvent& event);
@@ -126,6 +136,7 @@ private:
     // one) are no news for the game.
     bool following_game_ = false;
     bool placed_ = false;
+    bool visibility_held_ = false;
     bool controls_made_ = false;
     bool painting_ = false;  // inside paintEvent
     runtime::Element* pressed_ = nullptr;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "frontend/scenario/escaped_text.h"
+
 namespace scenario {
 
 namespace {
@@ -239,6 +241,19 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object,
         return Accessor{ValueForm::RestOfLine, [box] { return box->text(); },
                         [box](std::string_view v) -> std::optional<std::string> {
                             box->set_text(std::string(v));
+                            return std::nullopt;
+                        }};
+    }
+    if (property == "EscapedText") {
+        // The text as escape_text writes it: for a text that holds what a line cannot say
+        // verbatim (a '#' after a blank, a blank at the end, a control character).
+        if (e->kind() != ElementKind::TextBox) return no_such();
+        auto* box = static_cast<runtime::TextBox*>(e);
+        return Accessor{ValueForm::RestOfLine, [box] { return escape_text(box->text()); },
+                        [box, full](std::string_view v) -> std::optional<std::string> {
+                            auto text = unescape_text(v);
+                            if (!text) return full + " takes %XX escapes of two hexadecimal digits";
+                            box->set_text(std::move(*text));
                             return std::nullopt;
                         }};
     }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "frontend/scenario/escaped_text.h"
 #include "frontend/scenario/names.h"
 
 namespace scenario {
@@ -102,6 +103,26 @@ public:
             if (runtime::Screen* s = program_.shown_screen()) s->press_key(*key);
             return true;
         }
+        if (verb == "keydown" || verb == "press") {
+            if (arg_count != 1) return malformed(std::string(verb) + " takes one key name or code");
+            auto key = runtime::parse_key(f.words[2]);
+            if (!key) return malformed("unknown key " + quoted(f.words[2]));
+            if (computer_.locks_out(key->code)) return true;
+            if (verb == "press") {
+                program_.press_into_key_box(*key);
+                return true;
+            }
+            // The key-down of the focused text box alone: the typing, if any, is a line of its
+            // own.
+            runtime::Screen* s = program_.shown_screen();
+            runtime::Element* focus = s ? s->focus() : nullptr;
+            if (focus && focus->kind() == runtime::ElementKind::TextBox) {
+                auto& box = static_cast<runtime::TextBox&>(*focus);
+                if (box.on_key_down) box.on_key_down(*key);
+            }
+            return true;
+        }
+        if (verb == "edit") return edit(line, f);
         if (verb == "click") {
             if (arg_count != 1) return malformed("click takes one element name");
             return click(f.words[2]);
@@ -156,6 +177,41 @@ private:
         for (runtime::Screen* s : program_.runtime.screens())
             if (s->element(name)) return true;
         return malformed("unknown element " + quoted(name));
+    }
+
+    // edit BOX AT COUNT [TEXT]: the COUNT bytes of the box's text from byte AT give way to
+    // TEXT (escaped), as the platform's text box edits where its caret or selection is.
+    bool edit(std::string_view line, const Fields& f) {
+        if (f.words.size() < 5)
+            return malformed("edit takes a text box, a place, a count and a text");
+        std::string_view name = f.words[2];
+        runtime::Element* element = nullptr;
+        bool shown = false;
+        for (runtime::Screen* s : program_.runtime.screens()) {
+            if (runtime::Element* e = s->element(name)) {
+                element = e;
+                shown = s == program_.shown_screen();
+            }
+        }
+        if (!element) return malformed("unknown element " + quoted(name));
+        if (element->kind() != runtime::ElementKind::TextBox)
+            return malformed(quoted(name) + " is no text box");
+        std::size_t numbers[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            std::string_view word = f.words[3 + std::size_t(i)];
+            auto [end, err] = std::from_chars(word.data(), word.data() + word.size(), numbers[i]);
+            if (err != std::errc() || end != word.data() + word.size())
+                return malformed("edit takes a place and a count in whole bytes, not " +
+                                 quoted(word));
+        }
+        std::size_t after_count = f.starts[4] + f.words[4].size();
+        std::string_view rest =
+            after_count + 1 > line.size() ? std::string_view() : line.substr(after_count + 1);
+        auto text = unescape_text(rest);
+        if (!text) return malformed("the text of edit takes %XX escapes of two hexadecimal digits");
+        // A text box of a screen that is not shown cannot be edited: nothing happens.
+        if (shown) static_cast<runtime::TextBox*>(element)->replace(numbers[0], numbers[1], *text);
+        return true;
     }
 
     bool set(const Names::Accessor& a, const std::string& value) {

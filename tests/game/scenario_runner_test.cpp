@@ -69,6 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"9999999999999 key K", "is past 2147483647"},
                     MalformedCase{"99999999999999999999999 key K", "is past 2147483647"},
                     MalformedCase{"5 click", "click takes one element name"},
+                    MalformedCase{"5 keydown", "keydown takes one key name or code"},
+                    MalformedCase{"5 press Q W", "press takes one key name or code"},
+                    MalformedCase{"5 edit KeyDownText 0", "edit takes a text box"},
+                    MalformedCase{"5 edit Command1 0 0 x", "'Command1' is no text box"},
+                    MalformedCase{"5 edit KeyDownText -1 0 x", "not '-1'"},
+                    MalformedCase{"5 edit KeyDownText 0 0 a%2", "two hexadecimal digits"},
+                    MalformedCase{"5 set KeyDownText.EscapedText %g0", "two hexadecimal digits"},
                     MalformedCase{"5 key K\n3 key K", "comes before the previous line's 5", 3}));
 
 TEST(ScenarioRunner, ReportsAMissAndGoesOn) {
@@ -99,6 +106,43 @@ TEST(ScenarioRunner, KeysTypeIntoTheFocusedBoxAndShiftChangesOnlyTheCharacter) {
     EXPECT_FALSE(r.outcome.malformed) << r.output;
     EXPECT_EQ(r.outcome.failed, 0) << r.output;
     EXPECT_EQ(r.outcome.passed, 2);
+}
+
+// What the live game does that `key` cannot say: the key-down alone, the real box's edit where
+// its caret is, and a pad's key pressed into the box whatever has the focus.
+TEST(ScenarioRunner, KeydownEditAndPressSayWhatTheLiveGameDid) {
+    ScriptRun r =
+        run("10 set KeyDownText.Text abc\n"
+            "10 keydown K\n"  // the kick, nothing typed
+            "10 expect P1Kick.Enabled true\n"
+            "10 expect KeyDownText.Text abc\n"
+            "10 edit KeyDownText 1 1 Z %23%25\n"  // "b" gives way to "Z #%"
+            "10 expect KeyDownText.EscapedText aZ %23%25c\n"
+            "10 edit KeyDownText 0 2\n"  // a deletion
+            "10 expect KeyDownText.EscapedText  %23%25c\n"
+            "20 click Command3\n"  // the focus leaves the box
+            "20 keydown T\n"
+            "20 expect P2Punch.Enabled false\n"
+            "20 press T\n"  // a pad's punch reaches the box all the same
+            "20 expect P2Punch.Enabled true\n"
+            "20 expect KeyDownText.EscapedText  %23%25ct\n"
+            "20 key Backspace\n20 key 08\n"  // on the button: nothing
+            "20 click KeyDownText\n20 key Backspace\n"
+            "20 expect KeyDownText.EscapedText  %23%25c\n"
+            "30 click Command1\n"  // the battle screen hidden
+            "30 press Y\n30 edit KeyDownText 0 9\n30 expect KeyDownText.EscapedText  %23%25c\n"
+            "30 expect P2BlockBool 0\n");
+    EXPECT_FALSE(r.outcome.malformed) << r.output;
+    EXPECT_EQ(r.outcome.failed, 0) << r.output;
+    EXPECT_EQ(r.outcome.passed, 10);
+}
+
+TEST(ScenarioRunner, APersonsKeyForAComputersFighterDoesNothingHoweverItComes) {
+    ScriptRun r =
+        run("0 set Computer2 1\n5 keydown G\n5 press G\n5 key G\n"
+            "5 expect KeyDownText.Text\n5 expect P2Kick.Enabled false\n");
+    EXPECT_FALSE(r.outcome.malformed) << r.output;
+    EXPECT_EQ(r.outcome.failed, 0) << r.output;
 }
 
 TEST(ScenarioRunner, ExitCodesAndTheClosingLinePerFile) {

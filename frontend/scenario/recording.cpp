@@ -1,0 +1,136 @@
+#include "frontend/scenario/recording.h"
+
+#include <utility>
+
+#include "frontend/scenario/escaped_text.h"
+#include "frontend/scenario/names.h"
+
+namespace scenario {
+
+namespace {
+
+const char* player_name(fighters::PlayerNo player) {
+    return player == fighters::PlayerNo::One ? "Computer1" : "Computer2";
+}
+
+}  // namespace
+
+Recording::Recording(screens::Program& program, computer::Computer& computer, std::ostream& out,
+                     Moment moment)
+    : program_(program), computer_(computer), out_(out), moment_(std::move(moment)) {
+    out_ << "# Brawlbo 2, played live and recorded: every input at its millisecond, then the\n"
+            "# state the game ended in. brawlbo2-scenario FILE plays it again and checks it.\n";
+    line() << "set ComputerSeed " << computer_.seed() << '\n';
+    for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
+        if (computer_.plays(player)) computer_level(player);
+}
+
+runtime::Ms Recording::now() const {
+    return moment_ ? moment_() : program_.runtime.now();
+}
+
+std::ostream& Recording::line() {
+    return out_ << now() << ' ';
+}
+
+void Recording::key_down(const runtime::TextBox& box, const runtime::KeyEvent& key) {
+    if (finished_) return;
+    settle_key();
+    // What the runner's `key` types after the key-down, as the game's text box types a key.
+    PendingKey pending{now(), &box, key, std::nullopt};
+    runtime::KeyEvent named = *runtime::parse_key(runtime::key_name(key.code, key.shift));
+    const std::size_t length = box.text().size();
+    if (box.screen().focus() != &box) {
+        // The handler took the focus away: `key` types nothing either.
+    } else if (named.code == runtime::key::Backspace) {
+        if (length > 0) pending.typing = Effect{length - 1, 1, {}};
+    } else if (named.typed && length < runtime::TextBox::kMaxLength) {
+        pending.typing = Effect{length, 0, std::string(1, named.typed)};
+    }
+    pending_ = pending;
+    // A key that types nothing is written at once; one that types waits for its edit.
+    if (!pending_->typing) {
+        line() << "key " << runtime::key_name(key.code, key.shift) << '\n';
+        pending_.reset();
+    }
+}
+
+void Recording::settle_key() {
+    if (!pending_) return;
+    out_ << pending_->at << " keydown "
+         << runtime::key_name(pending_->key.code, pending_->key.shift) << '\n';
+    pending_.reset();
+}
+
+void Recording::edit(const runtime::TextBox& box, std::size_t at, std::size_t count,
+                     std::string_view with) {
+    if (finished_) return;
+    if (pending_ && pending_->box == &box && pending_->at == now() &&
+        pending_->typing == Effect{at, count, std::string(with)}) {
+        line() << "key " << runtime::key_name(pending_->key.code, pending_->key.shift) << '\n';
+        pending_.reset();
+        return;
+    }
+    settle_key();
+    line() << "edit " << box.name() << ' ' << at << ' ' << count;
+    if (!with.empty()) out_ << ' ' << escape_text(with);
+    out_ << '\n';
+}
+
+void Recording::press(const runtime::KeyEvent& key) {
+    if (finished_) return;
+    settle_key();
+    line() << "press " << runtime::key_name(key.code, key.shift) << '\n';
+}
+
+void Recording::click(const runtime::Element& element) {
+    if (finished_) return;
+    settle_key();
+    line() << "click " << element.name() << '\n';
+}
+
+void Recording::focus(const runtime::Screen& screen) {
+    if (finished_) return;
+    settle_key();
+    const runtime::Element* focus = screen.focus();
+    line() << "set Focus " << (focus ? focus->name() : std::string("none")) << '\n';
+}
+
+void Recording::focus_next() {
+    if (finished_) return;
+    settle_key();
+    line() << "key Tab\n";
+}
+
+void Recording::computer_level(fighters::PlayerNo player) {
+    if (finished_) return;
+    settle_key();
+    line() << "set " << player_name(player) << ' ' << int(computer_.level(player)) << '\n';
+}
+
+void Recording::check_state() {
+    if (finished_) return;
+    settle_key();
+    Names names(program_, computer_);
+    const runtime::Ms at = program_.runtime.now();
+    for (const auto& [name, value] : names.dump()) {
+        // A text that a line cannot hold verbatim is checked in its escaped form.
+        constexpr std::string_view kText = ".Text";
+        std::string escaped = escape_text(value);
+        if (name.ends_with(kText) && escaped != value) {
+            out_ << at << " expect " << name.substr(0, name.size() - kText.size())
+                 << ".EscapedText " << escaped << '\n';
+            continue;
+        }
+        out_ << at << " expect " << name << ' ' << value << '\n';
+    }
+}
+
+void Recording::finish() {
+    if (finished_) return;
+    check_state();
+    finished_ = true;
+    out_.flush();
+}
+
+}  // namespace scenario
