@@ -84,16 +84,19 @@ void Scheduler::run_millisecond(Ms t) {
     }
 }
 
-void Scheduler::remember_quiet(int rank) {
+inline void Scheduler::remember_quiet(int rank) {
     std::uint64_t state = changes_.state();
     QuietSet& set = quiet_[std::size_t(state % kQuietSets)];
-    if (set.ways[0].state != state) {
-        // The state met last goes first; the one before it stays, the older one goes.
-        if (set.ways[1].state == state)
-            std::swap(set.ways[0], set.ways[1]);
-        else
-            set.ways[1] = std::exchange(set.ways[0], {state, 0});
+    // Mostly the state met last, tick after tick.
+    if (set.ways[0].state == state) [[likely]] {
+        set.ways[0].ranks |= bit(rank);
+        return;
     }
+    // The state met last goes first; the one before it stays, the older one goes.
+    if (set.ways[1].state == state)
+        std::swap(set.ways[0], set.ways[1]);
+    else
+        set.ways[1] = std::exchange(set.ways[0], {state, 0});
     set.ways[0].ranks |= bit(rank);
 }
 
