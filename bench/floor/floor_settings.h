@@ -1,5 +1,7 @@
 // The floor programs run Qt as the game does: the same window size and the same two settings
 // of Qt's, so that what they cost is what Qt costs the game before the game does anything.
+// The sizes are the game's own, written here as numbers rather than read from the game's
+// screens, so that the programs link nothing of the game.
 #pragma once
 
 #include <QtGlobal>
