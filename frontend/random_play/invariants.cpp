@@ -10,7 +10,6 @@
 namespace reliability {
 
 using fighters::Attack;
-using fighters::Character;
 using fighters::PlayerNo;
 
 namespace {
@@ -98,7 +97,6 @@ std::string Fault::message() const {
 Invariants::Invariants(screens::Program& program, const computer::Computer* computer)
     : program_(program), battle_(program.battle), computer_(computer) {
     if (computer) sight_.emplace(program);
-    learn_frames();
     learn_timers();
     // The standing flags are fresh right after their checks; later timers of the same
     // millisecond and the inputs between milliseconds may show another frame before the
@@ -110,18 +108,6 @@ Invariants::Invariants(screens::Program& program, const computer::Computer* comp
     run_after(battle_.timer_named("HealthBarUpdater").on_tick, [this] { bars_updated(); });
     run_after(battle_.on_activate, [this] { fight_set_up(); });
     fight_set_up();  // the program set up its first fight when it started
-}
-
-// Which sheet and index every frame picture is, by handle.
-void Invariants::learn_frames() {
-    for (Character c : fighters::kAllCharacters) {
-        const runtime::ImageArray& sheet = battle_.sheet(c);
-        for (int i = 0; i < sheet.size(); ++i) {
-            std::uint32_t handle = sheet.picture(i).handle;
-            if (frames_by_handle_.size() <= handle) frames_by_handle_.resize(handle + 1);
-            frames_by_handle_[handle] = SheetFrame{c, i};
-        }
-    }
 }
 
 // Every timer's allowed intervals, and which timers never stop and which carry actions.
@@ -243,7 +229,7 @@ void Invariants::check_health_and_bars() {
 void Invariants::check_fighters() {
     for (PlayerNo p : kPlayers) {
         const runtime::Image& fighter = battle_.side(p).fighter;
-        expect(sheet_frame(fighter.picture()).has_value(), Rule::FighterFrame, [&] {
+        expect(battle_.shown(fighter.picture()).known, Rule::FighterFrame, [&] {
             return player_name(p) + " shows " +
                    program_.runtime.pictures().describe(fighter.picture());
         });
@@ -343,14 +329,8 @@ void Invariants::fight_set_up() {
     }
 }
 
-std::optional<Invariants::SheetFrame> Invariants::sheet_frame(runtime::Picture picture) const {
-    if (picture.handle >= frames_by_handle_.size()) return std::nullopt;
-    return frames_by_handle_[picture.handle];
-}
-
 bool Invariants::shows_standing_frame(PlayerNo player) const {
-    auto frame = sheet_frame(battle_.side(player).fighter.picture());
-    return frame && fighters::is_standing_frame(frame->character, frame->index);
+    return battle_.is_standing_picture(battle_.side(player).fighter.picture());
 }
 
 }  // namespace reliability

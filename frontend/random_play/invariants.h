@@ -100,7 +100,6 @@ private:
         int trailing_width = 0;    // the trailing bar as last seen, or as the last setup left it
     };
 
-    void learn_frames();
     void learn_timers();
     void check_state();
     void check_flags();
@@ -114,12 +113,6 @@ private:
     void bars_updated();
     void fight_set_up();
 
-    // The character whose sheet holds the picture and the frame's index, if it is a frame.
-    struct SheetFrame {
-        fighters::Character character;
-        int index;
-    };
-    std::optional<SheetFrame> sheet_frame(runtime::Picture picture) const;
     bool shows_standing_frame(fighters::PlayerNo player) const;
 
     // Counts one check; on a miss records a fault with the detail `describe()` gives.
@@ -135,7 +128,6 @@ private:
     const computer::Computer* computer_;
     std::optional<computer::Sight> sight_;  // with a computer
     std::array<computer::Liveliness, 2> liveliness_{};
-    std::vector<std::optional<SheetFrame>> frames_by_handle_;
     std::vector<TimerRule> timer_rules_;
     std::vector<const runtime::Timer*> never_stopping_;
     std::vector<const runtime::Timer*> action_timers_;
