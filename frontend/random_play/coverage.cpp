@@ -61,10 +61,10 @@ std::vector<std::string> Reach::describe() const {
     return lines;
 }
 
-ReachWatch::ReachWatch(screens::Program& program, Reach& reach) : program_(program), reach_(reach) {
-    for (std::string_view name : kActionTimers)
-        action_timers_.push_back(&program.battle.timer_named(name));
-}
+ReachWatch::ReachWatch(screens::Program& program, Reach& reach)
+    : program_(program),
+      reach_(reach),
+      action_timers_(battle_timers(program.battle, fighters::Runs::ForAnAction)) {}
 
 bool ReachWatch::any_action_running() const {
     for (const runtime::Timer* timer : action_timers_)

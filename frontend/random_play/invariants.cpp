@@ -25,10 +25,6 @@ constexpr int kLowestHealth = 50 - fighters::kCleanHitDamage;
 constexpr int kHealthStep = 50;
 constexpr int kReadyCheckMs = 100;
 
-constexpr std::array<std::string_view, 6> kNeverStopping = {
-    "Player1StandCheck",     "Player2StandCheck", "Player1DirectionCheck",
-    "Player2DirectionCheck", "testtimer",         "HealthBarUpdater"};
-
 std::string player_name(PlayerNo p) {
     return p == PlayerNo::One ? "Player1" : "Player2";
 }
@@ -101,33 +97,38 @@ Invariants::Invariants(screens::Program& program, const computer::Computer* comp
     // The standing flags are fresh right after their checks; later timers of the same
     // millisecond and the inputs between milliseconds may show another frame before the
     // next check, so this is the moment to compare them.
-    run_after(battle_.timer_named("Player1StandCheck").on_tick,
-              [this] { check_standing_flag(PlayerNo::One); });
-    run_after(battle_.timer_named("Player2StandCheck").on_tick,
-              [this] { check_standing_flag(PlayerNo::Two); });
-    run_after(battle_.timer_named("HealthBarUpdater").on_tick, [this] { bars_updated(); });
+    for (PlayerNo p : kPlayers)
+        run_after(battle_.side(p).stand_check.on_tick, [this, p] { check_standing_flag(p); });
+    run_after(battle_.list_timer(fighters::TimerJob::HealthBars, std::nullopt).on_tick,
+              [this] { bars_updated(); });
     run_after(battle_.on_activate, [this] { fight_set_up(); });
     fight_set_up();  // the program set up its first fight when it started
 }
 
+std::vector<const runtime::Timer*> battle_timers(const fighters::BattleForm& b,
+                                                 fighters::Runs runs) {
+    std::vector<const runtime::Timer*> timers;
+    for (const fighters::TimerEntry& entry : fighters::kBattleTimers)
+        if (fighters::runs(entry.job) == runs)
+            timers.push_back(&b.list_timer(entry.job, entry.player, entry.character));
+    return timers;
+}
+
 // Every timer's allowed intervals, and which timers never stop and which carry actions.
 void Invariants::learn_timers() {
-    for (const auto& entry : fighters::kBattleTimers) {
-        TimerRule rule{&battle_.timer_named(entry.name), entry.interval_ms, entry.interval_ms,
-                       std::nullopt};
-        if (entry.name == "P1Fall" || entry.name == "P2Fall") rule.other = fighters::kLyingFrameMs;
-        for (PlayerNo p : kPlayers)
-            for (Attack a : {Attack::Punch, Attack::Kick})
-                if (&battle_.side(p).attack_timer(a) == rule.timer) rule.attack = {p, a};
+    for (const fighters::TimerEntry& entry : fighters::kBattleTimers) {
+        TimerRule rule{&battle_.list_timer(entry.job, entry.player, entry.character),
+                       entry.interval_ms, entry.interval_ms, std::nullopt};
+        if (entry.job == fighters::TimerJob::Fall) rule.other = fighters::kLyingFrameMs;
+        if (entry.job == fighters::TimerJob::Punch) rule.attack = {*entry.player, Attack::Punch};
+        if (entry.job == fighters::TimerJob::Kick) rule.attack = {*entry.player, Attack::Kick};
         timer_rules_.push_back(rule);
     }
     timer_rules_.push_back(
         {&program_.select.ReadyCheckTimer, kReadyCheckMs, kReadyCheckMs, std::nullopt});
-    for (std::string_view name : kNeverStopping)
-        never_stopping_.push_back(&battle_.timer_named(name));
+    never_stopping_ = battle_timers(battle_, fighters::Runs::Always);
     never_stopping_.push_back(&program_.select.ReadyCheckTimer);
-    for (std::string_view name : kActionTimers)
-        action_timers_.push_back(&battle_.timer_named(name));
+    action_timers_ = battle_timers(battle_, fighters::Runs::ForAnAction);
 }
 
 void Invariants::after_millisecond() {

@@ -25,11 +25,11 @@ inline constexpr runtime::Ms kQuietSpellMs = 5000;
 // its own.
 inline constexpr runtime::Ms kComputerIdleMs = 5000;
 
-// The timers of actions: each runs from its action's start to its end and no longer.
-inline constexpr std::array<std::string_view, 16> kActionTimers = {
-    "P1WalkLeft", "P1WalkRight", "P2WalkLeft", "P2WalkRight", "P1Punch",    "P1Kick",
-    "P2Punch",    "P2Kick",      "P1HighHurt", "P1LowHurt",   "P2HighHurt", "P2LowHurt",
-    "P1Fall",     "P2Fall",      "P1Block",    "P2Block"};
+// The battle screen's timers that run as `runs` says, in the order of their list: the timers
+// of actions run from their action's start to its end and no longer, the checks and the bars
+// always.
+std::vector<const runtime::Timer*> battle_timers(const fighters::BattleForm& b,
+                                                 fighters::Runs runs);
 
 // The bars, precisely: a blow lowers the health at once, but both bars keep their widths
 // until the next tick of the bar timer (every 10 ms). So the green bar is held to the health
