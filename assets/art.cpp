@@ -91,12 +91,11 @@ std::string pose_name_of(fighters::Character character, int index) {
     using fighters::Pose;
     auto meaning = fighters::meaning_of(character, index);
     if (!meaning) return {};
-    auto attack_stage = [&](const char* attack) {
+    auto attack_stage = [&](fighters::Attack attack) {
         // Two-frame attacks go straight from the wind-up to the hit.
-        const char* stage = meaning->step == 0                     ? "windup"
-                            : meaning->step + 1 == meaning->length ? "hit"
-                                                                   : "mid";
-        return std::string(attack) + "." + stage;
+        int hit = fighters::info(character).facing(meaning->facing).attack(attack).hit;
+        const char* stage = meaning->step == hit ? "hit" : meaning->step == 0 ? "windup" : "mid";
+        return std::string(attack == fighters::Attack::Punch ? "punch" : "kick") + "." + stage;
     };
     switch (meaning->pose) {
         case Pose::Stand:
@@ -106,9 +105,9 @@ std::string pose_name_of(fighters::Character character, int index) {
         case Pose::Step:
             return "step";
         case Pose::Punch:
-            return attack_stage("punch");
+            return attack_stage(fighters::Attack::Punch);
         case Pose::Kick:
-            return attack_stage("kick");
+            return attack_stage(fighters::Attack::Kick);
         case Pose::HighHurt:
             return "hurt.high";
         case Pose::LowHurt:

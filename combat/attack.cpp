@@ -2,6 +2,7 @@
 
 #include "combat/falling.h"
 #include "combat/hurt.h"
+#include "fighters/reading.h"
 #include "fighters/rules.h"
 #include "movement/idle.h"
 
@@ -27,25 +28,31 @@ void start_reaction(BattleForm& b, PlayerNo defender, Reaction reaction) {
 
 // Judges the blow, right after the hit frame is shown.
 void hit(BattleForm& b, PlayerNo attacker, Attack attack) {
-    Side& a = b.side(attacker);
     Side& d = b.opponent(attacker);
-    Facing facing = b.facing(attacker);
-    // Signed: negative when the defender stands behind the attacker, who is then hit too.
-    int reach_gap = facing == Facing::Right ? d.fighter.left() - a.fighter.left()
-                                            : a.fighter.left() - d.fighter.left();
-    if (reach_gap >= kReach) return;  // a miss
+    if (!in_reach(reach_gap(b, attacker))) return;  // a miss
 
-    if (d.block == -1) {
-        if (d.health > 0) d.health = d.health - kBlockedHitDamage;
-        return;
+    switch (takes(d.block, d.fall)) {
+        case Takes::BlockedHit:
+            if (d.health > 0) d.health = d.health - kBlockedHitDamage;
+            return;
+        case Takes::Nothing:  // falling or lying
+            return;
+        case Takes::CleanHit:
+            break;
     }
-    if (d.fall != 0) return;  // falling or lying: nothing lands
-
+    Facing facing = b.facing(attacker);
     int left = d.fighter.left();
     if (facing == Facing::Right && left < kRightLimit) d.fighter.set_left(left + kPush);
     if (facing == Facing::Left && left > kLeftLimit) d.fighter.set_left(left - kPush);
     start_reaction(b, d.player, info(b.character(attacker)).reaction(attack));
     if (d.health > 0) d.health = d.health - kCleanHitDamage;
+}
+
+// Shows the attack's frame at `place`; the hit frame judges the blow.
+void show_attack_frame(BattleForm& b, PlayerNo attacker, Attack attack, int place) {
+    const AttackFrames& sequence = b.frames(attacker).attack(attack);
+    ShowFrame(b.side(attacker).fighter, b.own_sheet(attacker), sequence[place]);
+    if (place == sequence.hit) hit(b, attacker, attack);
 }
 
 }  // namespace
@@ -55,23 +62,22 @@ void AttackTick(BattleForm& b, PlayerNo attacker, Attack attack) {
     runtime::Timer& timer = a.attack_timer(attack);
     const runtime::ImageArray& sheet = b.own_sheet(attacker);
     const FacingFrames& frames = b.frames(attacker);
-    const FrameList& sequence = frames.attack(attack);
+    const AttackFrames& sequence = frames.attack(attack);
 
     // 1. A standing attacker starts on the first frame (again, if the flag is not yet fresh).
     if (a.stand == -1) {
-        ShowFrame(a.fighter, sheet, sequence[0]);
+        show_attack_frame(b, attacker, attack, 0);
         return;
     }
-    // 2. On to the next frame; the hit frame judges the blow.
+    // 2. On to the next frame.
     for (int k = 0; k + 1 < sequence.size(); ++k) {
         if (ShowsFrame(a.fighter, sheet, sequence[k])) {
-            ShowFrame(a.fighter, sheet, sequence[k + 1]);
-            if (k + 1 == sequence.size() - 1) hit(b, attacker, attack);
+            show_attack_frame(b, attacker, attack, k + 1);
             return;
         }
     }
-    // 3. After the hit frame, back to the Stand frame.
-    if (ShowsFrame(a.fighter, sheet, sequence.last())) {
+    // 3. After the last frame, back to the Stand frame.
+    if (ShowsFrame(a.fighter, sheet, sequence.frames.last())) {
         ShowFrame(a.fighter, sheet, frames.stand);
         timer.set_enabled(false);
         movement::ResumeIdle(b, attacker);

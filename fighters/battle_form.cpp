@@ -1,6 +1,7 @@
 // The battle screen's layout, sheets, timers and variables as the screen is loaded.
 #include "fighters/battle_form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "fighters/rules.h"
@@ -78,8 +79,8 @@ bool BattleForm::build_sheets_and_timers() {
         std::vector<runtime::Picture> pictures;
         for (int i = 0; i < ci.frame_count; ++i) {
             pictures.push_back(book.picture(group, i));
-            standing_.resize(pictures.back().handle + 1);
-            standing_[pictures.back().handle] = is_standing_frame(c, i);
+            shown_.resize(std::max<std::size_t>(shown_.size(), pictures.back().handle + 1));
+            shown_[pictures.back().handle] = shown_on_sheet(c, i);
         }
         sheets_[std::size_t(c)] = &add_array(std::string(ci.sheet), std::move(pictures));
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fighters/battle_timers.h"
+#include "fighters/reading.h"
 #include "fighters/roster.h"
 #include "runtime/runtime.h"
 
@@ -117,17 +118,19 @@ public:
     const FacingFrames& frames(PlayerNo p) { return info(character(p)).facing(facing(p)); }
     const runtime::ImageArray& own_sheet(PlayerNo p) { return sheet(character(p)); }
 
-    // True while the picture is one of the standing frames (Stand and Sway) of any sheet.
-    bool is_standing_picture(runtime::Picture p) const {
-        return p.handle < standing_.size() && standing_[p.handle];
+    // What a picture shows: a frame of one of the five sheets, or nothing known.
+    const Shown& shown(runtime::Picture p) const {
+        return p.handle < shown_.size() ? shown_[p.handle] : shown_.front();
     }
+    // True while the picture is one of the standing frames (Stand and Sway) of any sheet.
+    bool is_standing_picture(runtime::Picture p) const { return shown(p).standing(); }
 
 private:
     bool build_sheets_and_timers();
     Side make_side(PlayerNo p);
 
     std::array<const runtime::ImageArray*, kCharacterCount> sheets_{};
-    std::vector<bool> standing_;              // by picture handle
+    std::vector<Shown> shown_{Shown{}};       // by picture handle; none (0) is no frame
     bool built_ = build_sheets_and_timers();  // before the sides, which refer to the timers
     std::array<Side, 2> sides_;
 };

@@ -93,6 +93,40 @@ constexpr int timer_index(TimerJob job, std::optional<PlayerNo> player,
     return -1;
 }
 
+// How long a job's timer runs: an action's from the action's start to its end, an idle timer
+// while its fighter stands and sways, and the checks and the bars always, from the moment the
+// screen is loaded on.
+enum class Runs : std::uint8_t { ForAnAction, WhileIdle, Always };
+constexpr Runs runs(TimerJob job) {
+    switch (job) {
+        case TimerJob::Fall:
+        case TimerJob::Block:
+        case TimerJob::HighHurt:
+        case TimerJob::LowHurt:
+        case TimerJob::Punch:
+        case TimerJob::Kick:
+        case TimerJob::WalkLeft:
+        case TimerJob::WalkRight:
+            return Runs::ForAnAction;
+        case TimerJob::Idle:
+            return Runs::WhileIdle;
+        case TimerJob::HealthBars:
+        case TimerJob::DirectionCheck:
+        case TimerJob::StandCheck:
+        case TimerJob::Indicators:
+            return Runs::Always;
+    }
+    return Runs::Always;
+}
+
+// An action's timer is off until its action starts; the others run from the screen's load.
+constexpr bool runs_from_load_as_its_job_says() {
+    for (const TimerEntry& e : kBattleTimers)
+        if (e.enabled_at_load != (runs(e.job) != Runs::ForAnAction)) return false;
+    return true;
+}
+static_assert(runs_from_load_as_its_job_says());
+
 // Every job has its timer, once: each player's own, and the two that serve both.
 constexpr bool every_job_listed_once() {
     int found = 0;

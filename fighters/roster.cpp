@@ -23,8 +23,8 @@ std::optional<FrameMeaning> meaning_of(Character c, int frame) {
         if (frame == f.stand) return FrameMeaning{Pose::Stand, facing};
         if (auto m = in(Pose::Sway, f.sway)) return m;
         if (frame == f.step) return FrameMeaning{Pose::Step, facing};
-        if (auto m = in(Pose::Punch, f.punch)) return m;
-        if (auto m = in(Pose::Kick, f.kick)) return m;
+        if (auto m = in(Pose::Punch, f.punch.frames)) return m;
+        if (auto m = in(Pose::Kick, f.kick.frames)) return m;
         if (frame == f.high_hurt) return FrameMeaning{Pose::HighHurt, facing};
         if (frame == f.low_hurt) return FrameMeaning{Pose::LowHurt, facing};
         if (frame == f.block) return FrameMeaning{Pose::Block, facing};

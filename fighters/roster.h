@@ -48,19 +48,46 @@ constexpr FrameList frames(Ints... ints) {
     return FrameList{{std::int8_t(ints)...}, std::int8_t(sizeof...(ints))};
 }
 
+// Where a frame of an attack lies against its hit frame.
+enum class BlowPhase : std::uint8_t { WindUp, HitFrame, Recovery };
+
+// An attack's frames, shown one a tick of its timer, and which of them is the hit frame: the
+// tick that shows the hit frame judges the blow, and the tick after the last frame shows the
+// Stand frame again.
+struct AttackFrames {
+    FrameList frames;
+    std::int8_t hit = 0;  // the hit frame's place in `frames`, counted from 0
+
+    constexpr int size() const { return frames.size(); }
+    constexpr int operator[](int k) const { return frames[k]; }
+    constexpr int hit_frame() const { return frames[hit]; }
+    constexpr BlowPhase phase(int place) const {
+        return place < hit    ? BlowPhase::WindUp
+               : place == hit ? BlowPhase::HitFrame
+                              : BlowPhase::Recovery;
+    }
+    // Ticks of the attack's timer from the frame at `place` (-1: a standing frame, before the
+    // first) to the tick that shows the hit frame (0 while it shows), and to the tick that shows
+    // the Stand frame again.
+    constexpr int ticks_to_hit(int place) const { return hit - place; }
+    constexpr int ticks_to_stand(int place) const { return size() - place; }
+};
+
 // Every pose's frames for one facing.
 struct FacingFrames {
     int stand;
     FrameList sway;  // the idle loop's other frames, in the order the loop shows them
     int step;
-    FrameList punch;  // last is the hit frame
-    FrameList kick;   // last is the hit frame
-    int high_hurt;    // also the first frame of a fall
+    AttackFrames punch;
+    AttackFrames kick;
+    int high_hurt;  // also the first frame of a fall
     int low_hurt;
     int block;
     FrameList fall;  // Fall 1 .. Fall 5
 
-    constexpr const FrameList& attack(Attack a) const { return a == Attack::Punch ? punch : kick; }
+    constexpr const AttackFrames& attack(Attack a) const {
+        return a == Attack::Punch ? punch : kick;
+    }
 };
 
 struct CharacterInfo {
@@ -91,50 +118,60 @@ struct CharacterInfo {
 inline constexpr std::array<CharacterInfo, kCharacterCount> kRoster = {{
     {.name = "Man", .sheet = "ManImages", .frame_count = 30, .idle_interval_ms = 400,
      .right = {.stand = 0, .sway = frames(2), .step = 4,
-               .punch = frames(6, 7), .kick = frames(10, 11),
+               .punch = {.frames = frames(6, 7), .hit = 1},
+               .kick = {.frames = frames(10, 11), .hit = 1},
                .high_hurt = 14, .low_hurt = 16, .block = 18, .fall = frames(20, 21, 22, 23, 24)},
      .left  = {.stand = 1, .sway = frames(3), .step = 5,
-               .punch = frames(8, 9), .kick = frames(12, 13),
+               .punch = {.frames = frames(8, 9), .hit = 1},
+               .kick = {.frames = frames(12, 13), .hit = 1},
                .high_hurt = 15, .low_hurt = 17, .block = 19, .fall = frames(25, 26, 27, 28, 29)},
      .punch_reaction = Reaction::HighHurt, .kick_reaction = Reaction::Fall,
      .punch_ms = {150, 200}, .kick_ms = {300, 300}},
 
     {.name = "Girl", .sheet = "GirlImages", .frame_count = 32, .idle_interval_ms = 300,
      .right = {.stand = 0, .sway = frames(2), .step = 4,
-               .punch = frames(10, 11, 12), .kick = frames(6, 7),
+               .punch = {.frames = frames(10, 11, 12), .hit = 2},
+               .kick = {.frames = frames(6, 7), .hit = 1},
                .high_hurt = 16, .low_hurt = 18, .block = 20, .fall = frames(22, 23, 24, 25, 26)},
      .left  = {.stand = 1, .sway = frames(3), .step = 5,
-               .punch = frames(13, 14, 15), .kick = frames(8, 9),
+               .punch = {.frames = frames(13, 14, 15), .hit = 2},
+               .kick = {.frames = frames(8, 9), .hit = 1},
                .high_hurt = 17, .low_hurt = 19, .block = 21, .fall = frames(27, 28, 29, 30, 31)},
      .punch_reaction = Reaction::HighHurt, .kick_reaction = Reaction::Fall,
      .punch_ms = {50, 50}, .kick_ms = {500, 500}},
 
     {.name = "Rox", .sheet = "RoxImages", .frame_count = 32, .idle_interval_ms = 500,
      .right = {.stand = 0, .sway = frames(2), .step = 4,
-               .punch = frames(6, 7), .kick = frames(10, 11, 12),
+               .punch = {.frames = frames(6, 7), .hit = 1},
+               .kick = {.frames = frames(10, 11, 12), .hit = 2},
                .high_hurt = 16, .low_hurt = 18, .block = 20, .fall = frames(22, 23, 24, 25, 26)},
      .left  = {.stand = 1, .sway = frames(3), .step = 5,
-               .punch = frames(8, 9), .kick = frames(13, 14, 15),
+               .punch = {.frames = frames(8, 9), .hit = 1},
+               .kick = {.frames = frames(13, 14, 15), .hit = 2},
                .high_hurt = 17, .low_hurt = 19, .block = 21, .fall = frames(27, 28, 29, 30, 31)},
      .punch_reaction = Reaction::Fall, .kick_reaction = Reaction::LowHurt,
      .punch_ms = {500, 500}, .kick_ms = {100, 100}},
 
     {.name = "It", .sheet = "ItImages", .frame_count = 30, .idle_interval_ms = 600,
      .right = {.stand = 0, .sway = frames(2), .step = 4,
-               .punch = frames(10, 11), .kick = frames(6, 7),
+               .punch = {.frames = frames(10, 11), .hit = 1},
+               .kick = {.frames = frames(6, 7), .hit = 1},
                .high_hurt = 14, .low_hurt = 16, .block = 18, .fall = frames(20, 21, 22, 23, 24)},
      .left  = {.stand = 1, .sway = frames(3), .step = 5,
-               .punch = frames(12, 13), .kick = frames(8, 9),
+               .punch = {.frames = frames(12, 13), .hit = 1},
+               .kick = {.frames = frames(8, 9), .hit = 1},
                .high_hurt = 15, .low_hurt = 17, .block = 19, .fall = frames(25, 26, 27, 28, 29)},
      .punch_reaction = Reaction::LowHurt, .kick_reaction = Reaction::Fall,
      .punch_ms = {150, 200}, .kick_ms = {500, 500}},
 
     {.name = "Slime", .sheet = "SlimeImages", .frame_count = 36, .idle_interval_ms = 200,
      .right = {.stand = 0, .sway = frames(2, 4), .step = 6,
-               .punch = frames(8, 9, 10), .kick = frames(14, 15, 16),
+               .punch = {.frames = frames(8, 9, 10), .hit = 2},
+               .kick = {.frames = frames(14, 15, 16), .hit = 2},
                .high_hurt = 20, .low_hurt = 22, .block = 24, .fall = frames(26, 27, 28, 29, 30)},
      .left  = {.stand = 1, .sway = frames(3, 5), .step = 7,
-               .punch = frames(11, 12, 13), .kick = frames(17, 18, 19),
+               .punch = {.frames = frames(11, 12, 13), .hit = 2},
+               .kick = {.frames = frames(17, 18, 19), .hit = 2},
                .high_hurt = 21, .low_hurt = 23, .block = 25, .fall = frames(31, 32, 33, 34, 35)},
      .punch_reaction = Reaction::Fall, .kick_reaction = Reaction::LowHurt,
      .punch_ms = {300, 300}, .kick_ms = {300, 300}},
@@ -142,7 +179,8 @@ inline constexpr std::array<CharacterInfo, kCharacterCount> kRoster = {{
 // clang-format on
 
 // The table is checked as it is compiled: every index lies on its character's sheet, every
-// list has frames, and no index serves two poses or two facings.
+// list has frames, every index serves exactly one pose of one facing, and every attack's hit
+// frame is one of its frames.
 namespace roster_check {
 
 constexpr bool on_sheet(const CharacterInfo& c, int frame) {
@@ -158,7 +196,7 @@ constexpr bool for_each_index(const FacingFrames& f, Each each) {
     each(f.low_hurt);
     each(f.block);
     bool none_empty = true;
-    for (const FrameList* list : {&f.sway, &f.punch, &f.kick, &f.fall}) {
+    for (const FrameList* list : {&f.sway, &f.punch.frames, &f.kick.frames, &f.fall}) {
         none_empty = none_empty && list->size() > 0;
         for (int frame : list->frames()) each(frame);
     }
@@ -178,18 +216,34 @@ constexpr bool sound(const CharacterInfo& c) {
                                     }) &&
                      none_empty;
     }
-    bool none_repeated = true;
-    for (int n : uses) none_repeated = none_repeated && n <= 1;
-    return all_on_sheet && none_empty && none_repeated;
+    // Each index of the sheet shows exactly one pose of one facing.
+    bool each_once = true;
+    for (int i = 0; i < int(uses.size()); ++i)
+        each_once = each_once && uses[std::size_t(i)] == (i < c.frame_count ? 1 : 0);
+    return all_on_sheet && none_empty && each_once;
+}
+
+constexpr bool hits_on_own_frames() {
+    for (const CharacterInfo& c : kRoster)
+        for (const FacingFrames* f : {&c.right, &c.left})
+            for (const AttackFrames* a : {&f->punch, &f->kick})
+                if (a->hit < 0 || a->hit >= a->size()) return false;
+    return true;
 }
 
 }  // namespace roster_check
 
-static_assert(roster_check::sound(kRoster[0]), "Man's frames: off the sheet, empty or repeated");
-static_assert(roster_check::sound(kRoster[1]), "Girl's frames: off the sheet, empty or repeated");
-static_assert(roster_check::sound(kRoster[2]), "Rox's frames: off the sheet, empty or repeated");
-static_assert(roster_check::sound(kRoster[3]), "It's frames: off the sheet, empty or repeated");
-static_assert(roster_check::sound(kRoster[4]), "Slime's frames: off the sheet, empty or repeated");
+static_assert(roster_check::sound(kRoster[0]),
+              "Man's frames: off the sheet, empty, repeated or unused");
+static_assert(roster_check::sound(kRoster[1]),
+              "Girl's frames: off the sheet, empty, repeated or unused");
+static_assert(roster_check::sound(kRoster[2]),
+              "Rox's frames: off the sheet, empty, repeated or unused");
+static_assert(roster_check::sound(kRoster[3]),
+              "It's frames: off the sheet, empty, repeated or unused");
+static_assert(roster_check::sound(kRoster[4]),
+              "Slime's frames: off the sheet, empty, repeated or unused");
+static_assert(roster_check::hits_on_own_frames(), "an attack's hit frame is not one of its frames");
 
 inline constexpr std::array<Facing, 2> kBothFacings = {Facing::Right, Facing::Left};
 
@@ -214,15 +268,6 @@ constexpr std::optional<int> next_idle_frame(const FacingFrames& f, int frame) {
     if (frame == f.stand) return f.sway[0];
     if (auto k = f.sway.find(frame)) return *k + 1 < f.sway.size() ? f.sway[*k + 1] : f.stand;
     return std::nullopt;
-}
-
-// True for the Stand and Sway frames of a character (the frames that count as standing).
-constexpr bool is_standing_frame(Character c, int frame) {
-    for (Facing facing : kBothFacings) {
-        const FacingFrames& f = info(c).facing(facing);
-        if (frame == f.stand || f.sway.find(frame)) return true;
-    }
-    return false;
 }
 
 // What a sheet index shows: the pose, its facing, and (for sequences) its place in

@@ -2,6 +2,8 @@
 // them from here.
 #pragma once
 
+#include <array>
+
 namespace fighters {
 
 // The stage. A fighter is moved left only while its Left is above the left limit and right
@@ -34,6 +36,21 @@ inline constexpr int kBlockMs = 2000;
 inline constexpr int kFallFrameMs = 200;    // every fall frame but the lying one
 inline constexpr int kLyingFrameMs = 1000;  // the lying frame (Fall 3)
 inline constexpr int kKnockBack = 500;
+
+// A fall, one frame a tick of the fall timer: the HighHurt frame the blow showed, then Fall 1
+// .. Fall 5, then the Stand frame that ends it. What each tick does besides showing the next
+// frame, by the frame it moves on to:
+struct FallStep {
+    int interval_ms;  // the timer's interval from this tick on; 0 leaves it as it is
+    bool knock_back;  // thrown back kKnockBack against its facing
+};
+inline constexpr std::array<FallStep, 5> kFallSteps = {{
+    {0, true},              // Fall 1, thrown back
+    {0, true},              // Fall 2 (upside down), thrown back
+    {kLyingFrameMs, true},  // Fall 3 (lying), which stays longer
+    {kFallFrameMs, false},  // Fall 4
+    {0, false},             // Fall 5
+}};
 
 // Health and its bars: one twip of bar width per point of health.
 inline constexpr int kFullHealth = 5000;

@@ -30,10 +30,10 @@ std::array<runtime::Image*, 5> add_portraits(runtime::Screen& s, PlayerNo player
     for (Character c : fighters::kAllCharacters) {
         auto i = std::size_t(c);
         bool one = player == PlayerNo::One;
-        std::string name = std::string(fighters::info(c).name) + (one ? "Image" : "Image2");
         int left = (one ? kPlayer1PortraitLeft : kPlayer2PortraitLeft)[i];
         images[i] =
-            &s.add<runtime::Image>(name, Rect{left, kPortraitTop, kPortraitWidth, kPortraitHeight});
+            &s.add<runtime::Image>(SelectForm::portrait_name(player, c),
+                                   Rect{left, kPortraitTop, kPortraitWidth, kPortraitHeight});
         images[i]->set_picture(book.picture(group, int(i) + (one ? 0 : fighters::kCharacterCount)));
     }
     return images;
@@ -48,6 +48,10 @@ std::string player_text(PlayerNo player) {
 }
 
 }  // namespace
+
+std::string SelectForm::portrait_name(PlayerNo player, Character c) {
+    return std::string(fighters::info(c).name) + (player == PlayerNo::One ? "Image" : "Image2");
+}
 
 SelectForm::SelectForm(runtime::Runtime& runtime, fighters::Module1& module_values)
     : runtime::Screen(runtime, "SelectForm",

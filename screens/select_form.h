@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "fighters/battle_form.h"
 #include "runtime/runtime.h"
@@ -38,6 +40,9 @@ public:
     // The portrait group of the picture book: a character facing right for player 1 (index
     // 0-4), mirrored for player 2 (index 5-9).
     static constexpr std::string_view kPortraits = "Portraits";
+    // The name of a player's portrait of a character: ManImage .. SlimeImage for player 1,
+    // ManImage2 .. SlimeImage2 for player 2.
+    static std::string portrait_name(fighters::PlayerNo player, fighters::Character c);
 
 private:
     void Activate();

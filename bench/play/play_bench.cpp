@@ -1,11 +1,14 @@
 // Headless play speed: how many times faster than real time the game runs without a window, with
 // every timer of the battle screen live (three of them every millisecond), for an idle fight, a
-// busy one, and a fight the computer plays on both sides.
+// busy one, and a fight the computer plays on both sides; and what one reading of the fighters
+// costs, which the computer, the training view and random play take again and again.
 #include <benchmark/benchmark.h>
 
 #include <array>
 
+#include "fighters/reading.h"
 #include "frontend/computer/computer.h"
+#include "frontend/computer/sight.h"
 #include "screens/program.h"
 
 namespace {
@@ -67,6 +70,36 @@ void ComputerFight(benchmark::State& state) {
     report(state);
 }
 BENCHMARK(ComputerFight)->Unit(benchmark::kMillisecond);
+
+// Both fighters mid-action: player 1 falling from player 2's kick, player 2 on its way back to
+// standing, and a punch of player 1's keyed.
+std::unique_ptr<screens::Program> fight_under_way() {
+    auto program = std::make_unique<screens::Program>();
+    program->battle.Player1.set_left(6400);
+    program->run_until(40);
+    program->press_into_key_box({'G', false, 'g'});
+    program->run_until(900);
+    program->press_into_key_box({'I', false, 'i'});
+    return program;
+}
+
+// All of both fighters: what they show and do, reach, timers and the moments ahead.
+void BothReadings(benchmark::State& state) {
+    auto program = fight_under_way();
+    for (auto _ : state) {
+        for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
+            benchmark::DoNotOptimize(fighters::read_fighter(program->battle, p));
+    }
+}
+BENCHMARK(BothReadings);
+
+// The computer's look at the screen: both fighters' frames, places and bars.
+void ComputerLook(benchmark::State& state) {
+    auto program = fight_under_way();
+    computer::Sight sight(*program);
+    for (auto _ : state) benchmark::DoNotOptimize(sight.look(program->runtime.now()));
+}
+BENCHMARK(ComputerLook);
 
 }  // namespace
 

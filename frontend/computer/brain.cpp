@@ -100,7 +100,8 @@ void Brain::take_in(const Sighting& s) {
                 case Pose::Fall: {
                     // Each fall frame tells when the fall began, to within a look; together
                     // they pin down when the fighter stands again.
-                    int offset = kFallMs - fall_frame_at(seen.frame.step);
+                    // (Fall k is the fall's place k.)
+                    int offset = fighters::kFallMs - fighters::fall_frame_at(seen.frame.step + 1);
                     Ms low = foe_.since_low + offset, high = foe_.since_high + offset;
                     if (foe_.falling &&
                         std::max(low, foe_.fall_end_low) <= std::min(high, foe_.fall_end_high)) {
@@ -198,8 +199,8 @@ void Brain::decide(const FighterSeen& me, Ms now, Chance& chance) {
 
 bool Brain::blow_coming(const FighterSeen& me) const {
     const FighterSeen& foe = foe_.now;
-    return foe.attacking() && foe.frame.step < foe.frame.length - 1 &&
-           foe_gap(me) < fighters::kReach;
+    return foe.attacking() && foe.phase() == fighters::BlowPhase::WindUp &&
+           fighters::in_reach(foe_gap(me));
 }
 
 void Brain::guard(const FighterSeen& me, Ms now) {
@@ -232,7 +233,7 @@ bool Brain::defend(const FighterSeen& me, Ms now, Chance& chance) {
     if (!blow_coming(me)) return false;
     const FighterSeen& foe = foe_.now;
     Blow theirs = foe_blow();
-    Ms hit_low = foe_.since_low + Ms(theirs.frames - 1 - foe.frame.step) * theirs.interval;
+    Ms hit_low = foe_.since_low + theirs.hit_ms(foe.frame.step);
     Ms left = hit_low - now;
     if (left <= 0) return false;  // too late for anything
     if (foe_.blow_serial != defended_serial_) {
@@ -268,11 +269,10 @@ std::optional<Action> Brain::opening(const FighterSeen& me, Ms now) const {
     if (foe.attacking()) {
         // The other fighter is bound to its blow until it stands again.
         Blow theirs = foe_blow();
-        int k = foe.frame.step, n = foe.frame.length;
-        Ms hit_high = foe_.since_high + Ms(n - 1 - k) * theirs.interval;
-        Ms stand_low = foe_.since_low + Ms(n - k) * theirs.interval;
+        Ms hit_high = foe_.since_high + theirs.hit_ms(foe.frame.step);
+        Ms stand_low = foe_.since_low + theirs.recover_ms(foe.frame.step);
         bool judged = now > hit_high;
-        bool safe = judged || foe_gap(me) >= fighters::kReach;
+        bool safe = judged || !fighters::in_reach(foe_gap(me));
         // It stands again at stand_low; its next blow cannot land before its quickest
         // blow's time after that. A blow of this fighter's that lands first wins the exchange.
         Ms deadline = stand_low + fastest_blow(foe.who, other_).hit_ms() - 1;
@@ -309,7 +309,7 @@ bool Brain::outpaced(const FighterSeen& me) const {
     // to be seen coming.
     Blow mine = fastest_blow(me.who, me_);
     Blow theirs = fastest_blow(foe_.now.who, other_);
-    int warning = (theirs.frames - 1) * theirs.interval;
+    int warning = theirs.hit_ms(0);
     return theirs.hit_ms() < mine.hit_ms() && warning < style_->reaction_ms + style_->look_ms;
 }
 

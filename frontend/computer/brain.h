@@ -92,10 +92,10 @@ private:
     bool can_walk_away(const FighterSeen& me, runtime::Ms now) const;
     Blow pick_blow(const FighterSeen& me, Chance& chance) const;
     int my_gap(const FighterSeen& me) const {
-        return reach_gap(me.left, me.facing(), foe_.now.left);
+        return fighters::reach_gap(me.left, me.facing(), foe_.now.left);
     }
     int foe_gap(const FighterSeen& me) const {
-        return reach_gap(foe_.now.left, foe_.now.facing(), me.left);
+        return fighters::reach_gap(foe_.now.left, foe_.now.facing(), me.left);
     }
     Blow foe_blow() const;
     // Of its blows that land by `deadline` if pressed now, the knockdown when it has one that

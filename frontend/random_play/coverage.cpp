@@ -61,19 +61,10 @@ std::vector<std::string> Reach::describe() const {
     return lines;
 }
 
-ReachWatch::ReachWatch(screens::Program& program, Reach& reach) : program_(program), reach_(reach) {
-    for (Character c : fighters::kAllCharacters) {
-        const runtime::ImageArray& sheet = program.battle.sheet(c);
-        for (int i = 0; i < sheet.size(); ++i) {
-            std::uint32_t handle = sheet.picture(i).handle;
-            if (kinds_by_handle_.size() <= handle) kinds_by_handle_.resize(handle + 1);
-            if (auto meaning = fighters::meaning_of(c, i))
-                kinds_by_handle_[handle] = {std::int8_t(c), std::int8_t(meaning->pose)};
-        }
-    }
-    for (std::string_view name : kActionTimers)
-        action_timers_.push_back(&program.battle.timer_named(name));
-}
+ReachWatch::ReachWatch(screens::Program& program, Reach& reach)
+    : program_(program),
+      reach_(reach),
+      action_timers_(battle_timers(program.battle, fighters::Runs::ForAnAction)) {}
 
 bool ReachWatch::any_action_running() const {
     for (const runtime::Timer* timer : action_timers_)
@@ -91,13 +82,11 @@ void ReachWatch::look() {
     int busy = 0;
     bool out_of_health = false;
     for (PlayerNo p : {PlayerNo::One, PlayerNo::Two}) {
-        std::uint32_t handle = b.side(p).fighter.picture().handle;
-        FrameKind kind = handle < kinds_by_handle_.size() ? kinds_by_handle_[handle] : FrameKind{};
-        if (kind.character >= 0)
-            ++reach_.pose_ms[std::size_t(kind.character)][std::size_t(kind.pose)];
-        reach_.foreign_frame_ms += kind.character != b.side(p).character;
+        const fighters::Shown& shown = b.shown(b.side(p).fighter.picture());
+        if (shown.known) ++reach_.pose_ms[std::size_t(shown.who)][std::size_t(shown.pose())];
+        reach_.foreign_frame_ms += !shown.known || int(shown.who) != b.side(p).character;
         out_of_health = out_of_health || b.side(p).health <= 0;
-        busy += !b.is_standing_picture(b.side(p).fighter.picture());
+        busy += !shown.standing();
     }
     reach_.both_busy_ms += busy == 2;
     reach_.out_of_health_ms += out_of_health;

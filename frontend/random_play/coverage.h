@@ -38,15 +38,10 @@ public:
     void look();  // once a millisecond
 
 private:
-    struct FrameKind {
-        std::int8_t character = -1;
-        std::int8_t pose = -1;
-    };
     bool any_action_running() const;
 
     screens::Program& program_;
     Reach& reach_;
-    std::vector<FrameKind> kinds_by_handle_;
     std::vector<const runtime::Timer*> action_timers_;
     bool battle_was_shown_ = true;
 };

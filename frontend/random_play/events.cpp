@@ -7,6 +7,7 @@
 
 #include "movement/keyboard.h"
 #include "runtime/keys.h"
+#include "screens/select_form.h"
 
 namespace reliability {
 
@@ -65,6 +66,17 @@ std::span<const std::string_view> other_keys() {
     return keys;
 }
 
+std::span<const std::string_view> portraits(fighters::PlayerNo player) {
+    static const std::array<std::vector<std::string_view>, 2> names = [] {
+        std::array<std::vector<std::string_view>, 2> all;
+        for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
+            for (fighters::Character c : fighters::kAllCharacters)
+                all[std::size_t(p)].push_back(kept(screens::SelectForm::portrait_name(p, c)));
+        return all;
+    }();
+    return names[std::size_t(player)];
+}
+
 std::span<const std::string_view> player_keys() {
     static const std::vector<std::string_view> keys = [] {
         std::vector<std::string_view> all;
@@ -88,8 +100,8 @@ std::span<const std::string_view> all_keys() {
 
 std::span<const std::string_view> all_clicks() {
     static const std::vector<std::string_view> clicks =
-        joined(std::array{kBack, kCommand3, kKeyBox, kDone}, kIndicators, kPlayer1Portraits,
-               kPlayer2Portraits);
+        joined(std::array{kBack, kCommand3, kKeyBox, kDone}, kIndicators,
+               portraits(fighters::PlayerNo::One), portraits(fighters::PlayerNo::Two));
     return clicks;
 }
 

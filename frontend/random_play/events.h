@@ -58,11 +58,9 @@ inline constexpr std::string_view kCommand3 = "Command3";
 inline constexpr std::array<std::string_view, 2> kIndicators = {"button1", "button2"};
 inline constexpr std::string_view kKeyBox = "KeyDownText";
 inline constexpr std::string_view kDone = "GoCommandButton";
-inline constexpr std::array<std::string_view, 5> kPlayer1Portraits = {
-    "ManImage", "GirlImage", "RoxImage", "ItImage", "SlimeImage"};
-inline constexpr std::array<std::string_view, 5> kPlayer2Portraits = {
-    "ManImage2", "GirlImage2", "RoxImage2", "ItImage2", "SlimeImage2"};
 // clang-format on
+// A player's five portraits, Man to Slime.
+std::span<const std::string_view> portraits(fighters::PlayerNo player);
 
 // Both players' keys, plain and shifted; every key name; every clickable name.
 std::span<const std::string_view> player_keys();

@@ -239,8 +239,8 @@ void Generator::click_something(std::vector<Event>& out) {
     } else if (roll < 65) {
         click(out, names::kDone);
     } else {
-        click(out, dice_.chance(50) ? dice_.pick(names::kPlayer1Portraits)
-                                    : dice_.pick(names::kPlayer2Portraits));
+        click(out, dice_.pick(names::portraits(dice_.chance(50) ? fighters::PlayerNo::One
+                                                                : fighters::PlayerNo::Two)));
     }
 }
 
@@ -265,7 +265,8 @@ void Generator::picks_and_done(std::vector<Event>& out) {
     for (int i = 0; i < 2 + extra_picks; ++i) {
         now_ += gap(60, 700, 10, 150);
         bool player1 = i < 2 ? (i == 0) == player1_first : dice_.chance(50);
-        click(out, dice_.pick(player1 ? names::kPlayer1Portraits : names::kPlayer2Portraits));
+        click(out, dice_.pick(names::portraits(player1 ? fighters::PlayerNo::One
+                                                       : fighters::PlayerNo::Two)));
     }
     if (dice_.chance(10)) {
         now_ += dice_.between(0, 60);

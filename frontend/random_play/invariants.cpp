@@ -10,7 +10,6 @@
 namespace reliability {
 
 using fighters::Attack;
-using fighters::Character;
 using fighters::PlayerNo;
 
 namespace {
@@ -25,10 +24,6 @@ constexpr int kHighestLeft = fighters::kRightLimit + fighters::kKnockBack;
 constexpr int kLowestHealth = 50 - fighters::kCleanHitDamage;
 constexpr int kHealthStep = 50;
 constexpr int kReadyCheckMs = 100;
-
-constexpr std::array<std::string_view, 6> kNeverStopping = {
-    "Player1StandCheck",     "Player2StandCheck", "Player1DirectionCheck",
-    "Player2DirectionCheck", "testtimer",         "HealthBarUpdater"};
 
 std::string player_name(PlayerNo p) {
     return p == PlayerNo::One ? "Player1" : "Player2";
@@ -98,50 +93,42 @@ std::string Fault::message() const {
 Invariants::Invariants(screens::Program& program, const computer::Computer* computer)
     : program_(program), battle_(program.battle), computer_(computer) {
     if (computer) sight_.emplace(program);
-    learn_frames();
     learn_timers();
     // The standing flags are fresh right after their checks; later timers of the same
     // millisecond and the inputs between milliseconds may show another frame before the
     // next check, so this is the moment to compare them.
-    run_after(battle_.timer_named("Player1StandCheck").on_tick,
-              [this] { check_standing_flag(PlayerNo::One); });
-    run_after(battle_.timer_named("Player2StandCheck").on_tick,
-              [this] { check_standing_flag(PlayerNo::Two); });
-    run_after(battle_.timer_named("HealthBarUpdater").on_tick, [this] { bars_updated(); });
+    for (PlayerNo p : kPlayers)
+        run_after(battle_.side(p).stand_check.on_tick, [this, p] { check_standing_flag(p); });
+    run_after(battle_.list_timer(fighters::TimerJob::HealthBars, std::nullopt).on_tick,
+              [this] { bars_updated(); });
     run_after(battle_.on_activate, [this] { fight_set_up(); });
     fight_set_up();  // the program set up its first fight when it started
 }
 
-// Which sheet and index every frame picture is, by handle.
-void Invariants::learn_frames() {
-    for (Character c : fighters::kAllCharacters) {
-        const runtime::ImageArray& sheet = battle_.sheet(c);
-        for (int i = 0; i < sheet.size(); ++i) {
-            std::uint32_t handle = sheet.picture(i).handle;
-            if (frames_by_handle_.size() <= handle) frames_by_handle_.resize(handle + 1);
-            frames_by_handle_[handle] = SheetFrame{c, i};
-        }
-    }
+std::vector<const runtime::Timer*> battle_timers(const fighters::BattleForm& b,
+                                                 fighters::Runs runs) {
+    std::vector<const runtime::Timer*> timers;
+    for (const fighters::TimerEntry& entry : fighters::kBattleTimers)
+        if (fighters::runs(entry.job) == runs)
+            timers.push_back(&b.list_timer(entry.job, entry.player, entry.character));
+    return timers;
 }
 
 // Every timer's allowed intervals, and which timers never stop and which carry actions.
 void Invariants::learn_timers() {
-    for (const auto& entry : fighters::kBattleTimers) {
-        TimerRule rule{&battle_.timer_named(entry.name), entry.interval_ms, entry.interval_ms,
-                       std::nullopt};
-        if (entry.name == "P1Fall" || entry.name == "P2Fall") rule.other = fighters::kLyingFrameMs;
-        for (PlayerNo p : kPlayers)
-            for (Attack a : {Attack::Punch, Attack::Kick})
-                if (&battle_.side(p).attack_timer(a) == rule.timer) rule.attack = {p, a};
+    for (const fighters::TimerEntry& entry : fighters::kBattleTimers) {
+        TimerRule rule{&battle_.list_timer(entry.job, entry.player, entry.character),
+                       entry.interval_ms, entry.interval_ms, std::nullopt};
+        if (entry.job == fighters::TimerJob::Fall) rule.other = fighters::kLyingFrameMs;
+        if (entry.job == fighters::TimerJob::Punch) rule.attack = {*entry.player, Attack::Punch};
+        if (entry.job == fighters::TimerJob::Kick) rule.attack = {*entry.player, Attack::Kick};
         timer_rules_.push_back(rule);
     }
     timer_rules_.push_back(
         {&program_.select.ReadyCheckTimer, kReadyCheckMs, kReadyCheckMs, std::nullopt});
-    for (std::string_view name : kNeverStopping)
-        never_stopping_.push_back(&battle_.timer_named(name));
+    never_stopping_ = battle_timers(battle_, fighters::Runs::Always);
     never_stopping_.push_back(&program_.select.ReadyCheckTimer);
-    for (std::string_view name : kActionTimers)
-        action_timers_.push_back(&battle_.timer_named(name));
+    action_timers_ = battle_timers(battle_, fighters::Runs::ForAnAction);
 }
 
 void Invariants::after_millisecond() {
@@ -243,7 +230,7 @@ void Invariants::check_health_and_bars() {
 void Invariants::check_fighters() {
     for (PlayerNo p : kPlayers) {
         const runtime::Image& fighter = battle_.side(p).fighter;
-        expect(sheet_frame(fighter.picture()).has_value(), Rule::FighterFrame, [&] {
+        expect(battle_.shown(fighter.picture()).known, Rule::FighterFrame, [&] {
             return player_name(p) + " shows " +
                    program_.runtime.pictures().describe(fighter.picture());
         });
@@ -343,14 +330,8 @@ void Invariants::fight_set_up() {
     }
 }
 
-std::optional<Invariants::SheetFrame> Invariants::sheet_frame(runtime::Picture picture) const {
-    if (picture.handle >= frames_by_handle_.size()) return std::nullopt;
-    return frames_by_handle_[picture.handle];
-}
-
 bool Invariants::shows_standing_frame(PlayerNo player) const {
-    auto frame = sheet_frame(battle_.side(player).fighter.picture());
-    return frame && fighters::is_standing_frame(frame->character, frame->index);
+    return battle_.is_standing_picture(battle_.side(player).fighter.picture());
 }
 
 }  // namespace reliability

@@ -25,11 +25,11 @@ inline constexpr runtime::Ms kQuietSpellMs = 5000;
 // its own.
 inline constexpr runtime::Ms kComputerIdleMs = 5000;
 
-// The timers of actions: each runs from its action's start to its end and no longer.
-inline constexpr std::array<std::string_view, 16> kActionTimers = {
-    "P1WalkLeft", "P1WalkRight", "P2WalkLeft", "P2WalkRight", "P1Punch",    "P1Kick",
-    "P2Punch",    "P2Kick",      "P1HighHurt", "P1LowHurt",   "P2HighHurt", "P2LowHurt",
-    "P1Fall",     "P2Fall",      "P1Block",    "P2Block"};
+// The battle screen's timers that run as `runs` says, in the order of their list: the timers
+// of actions run from their action's start to its end and no longer, the checks and the bars
+// always.
+std::vector<const runtime::Timer*> battle_timers(const fighters::BattleForm& b,
+                                                 fighters::Runs runs);
 
 // The bars, precisely: a blow lowers the health at once, but both bars keep their widths
 // until the next tick of the bar timer (every 10 ms). So the green bar is held to the health
@@ -100,7 +100,6 @@ private:
         int trailing_width = 0;    // the trailing bar as last seen, or as the last setup left it
     };
 
-    void learn_frames();
     void learn_timers();
     void check_state();
     void check_flags();
@@ -114,12 +113,6 @@ private:
     void bars_updated();
     void fight_set_up();
 
-    // The character whose sheet holds the picture and the frame's index, if it is a frame.
-    struct SheetFrame {
-        fighters::Character character;
-        int index;
-    };
-    std::optional<SheetFrame> sheet_frame(runtime::Picture picture) const;
     bool shows_standing_frame(fighters::PlayerNo player) const;
 
     // Counts one check; on a miss records a fault with the detail `describe()` gives.
@@ -135,7 +128,6 @@ private:
     const computer::Computer* computer_;
     std::optional<computer::Sight> sight_;  // with a computer
     std::array<computer::Liveliness, 2> liveliness_{};
-    std::vector<std::optional<SheetFrame>> frames_by_handle_;
     std::vector<TimerRule> timer_rules_;
     std::vector<const runtime::Timer*> never_stopping_;
     std::vector<const runtime::Timer*> action_timers_;

@@ -1,9 +1,8 @@
-// What the training view shows of one fighter at one moment, read from the game's state: the
-// frame it shows (its pose word, its place in the pose's frames, the sheet index), the timer
-// that moves it on next and how long until that timer ticks, for an attack how long until
-// its hit frame, and the reach of its blows. Reading writes nothing: every number comes from
-// the frame table (fighters/roster.h), the game's numbers (fighters/rules.h) and the timers'
-// own intervals and due times.
+// What the training view shows of one fighter at one moment, in its own words: the frame it
+// shows (its pose word, its place in the pose's frames, the sheet index), the timer that moves
+// it on next and how long until that timer ticks, for an attack how long until its hit frame,
+// and the reach of its blows as a line on the stage. Every fact is the fighter's one reading
+// (fighters/reading.h); this only counts from now and lays the reach out. Reading writes nothing.
 #pragma once
 
 #include <optional>
@@ -16,10 +15,8 @@ namespace training {
 
 // The frame a fighter shows.
 struct FrameShown {
-    std::string name = "none";                 // as scripts print it: "ManImages(11)"
-    std::optional<fighters::Character> sheet;  // whose sheet the frame is from
-    int index = 0;
-    std::optional<fighters::FrameMeaning> meaning;  // read backwards through the frame table
+    std::string name = "none";  // as scripts print it: "ManImages(11)"
+    fighters::Shown shown;      // what the frame table says it shows
 };
 
 // The reach of a fighter's blows along the stage, in twips. A blow lands while the gap
@@ -51,10 +48,6 @@ struct FighterReading {
 // Reads player `player`'s fighter at `now`, the game's clock. `b` is only read.
 FighterReading read_fighter(fighters::BattleForm& b, fighters::PlayerNo player, runtime::Ms now);
 Reach read_reach(fighters::BattleForm& b, fighters::PlayerNo player);
-FrameShown read_frame(const fighters::BattleForm& b, const runtime::Image& fighter);
-// Only the meaning of the frame a fighter shows, without its name.
-std::optional<fighters::FrameMeaning> meaning_shown(const fighters::BattleForm& b,
-                                                    const runtime::Image& fighter);
 
 // "Kick 1 of 2", "Stand", "Sway 2 of 2", or "another frame" for one no pose of its sheet holds.
 std::string pose_text(const FrameShown& frame);

@@ -9,7 +9,6 @@ namespace training {
 
 using fighters::Attack;
 using fighters::PlayerNo;
-using fighters::Pose;
 
 const char* result_name(Result result) {
     switch (result) {
@@ -86,9 +85,11 @@ void Watch::judge(PlayerNo attacker, Attack attack, const std::function<void()>&
 
     if (tick) tick();
 
-    const runtime::Picture hit_frame =
-        b.own_sheet(attacker).picture(b.frames(attacker).attack(attack).last());
-    if (a.fighter.picture() != hit_frame || attacker_before == hit_frame) return;
+    // The tick judged a blow if it brought the attack's hit frame on.
+    const fighters::Shown& shown = b.shown(a.fighter.picture());
+    bool on_hit_frame = shown.attacking() && shown.attack() == attack &&
+                        shown.phase() == fighters::BlowPhase::HitFrame;
+    if (!on_hit_frame || a.fighter.picture() == attacker_before) return;
 
     Judgement j{.at = program_.runtime.now(), .attacker = attacker, .attack = attack};
     j.damage = health_before - d.health;
@@ -121,30 +122,8 @@ void Watch::key_down(const runtime::KeyEvent& key) {
 }
 
 Activity Watch::activity_of(fighters::BattleForm& b, PlayerNo player) {
-    if (b.is_standing_picture(b.side(player).fighter.picture())) return Activity::None;
-    auto meaning = meaning_shown(b, b.side(player).fighter);
-    if (!meaning) return Activity::None;
-    switch (meaning->pose) {
-        case Pose::Stand:
-        case Pose::Sway:
-            return Activity::None;
-        case Pose::Step:
-            return Activity::Walk;
-        case Pose::Punch:
-            return Activity::Punch;
-        case Pose::Kick:
-            return Activity::Kick;
-        case Pose::Block:
-            return Activity::Block;
-        case Pose::HighHurt:
-            // The first frame of a fall is the HighHurt frame.
-            return b.side(player).fall != 0 ? Activity::Fall : Activity::Hurt;
-        case Pose::LowHurt:
-            return Activity::Hurt;
-        case Pose::Fall:
-            return Activity::Fall;
-    }
-    return Activity::None;
+    const fighters::Side& s = b.side(player);
+    return fighters::action_of(b.shown(s.fighter.picture()), s.fall != 0).activity;
 }
 
 void Watch::look(runtime::Ms now) {

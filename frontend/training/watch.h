@@ -48,8 +48,8 @@ struct Press {
     bool repeat = false;  // a held key's repeat
 };
 
-// What a fighter does, by the pose of the frame it shows; standing and swaying is nothing.
-enum class Activity : std::uint8_t { None, Walk, Punch, Kick, Block, Hurt, Fall };
+// What a fighter does, as its reading says; standing and swaying is nothing.
+using Activity = fighters::Activity;
 const char* activity_name(Activity activity);
 
 // One stretch of one activity. `to` is open while it goes on.

@@ -74,8 +74,8 @@ std::vector<std::pair<int, int>> facing_pairs(Character c) {
         for (int k = 0; k < r.size(); ++k) pairs.emplace_back(r[k], l[k]);
     };
     add(right.sway, left.sway);
-    add(right.punch, left.punch);
-    add(right.kick, left.kick);
+    add(right.punch.frames, left.punch.frames);
+    add(right.kick.frames, left.kick.frames);
     add(right.fall, left.fall);
     return pairs;
 }
@@ -164,9 +164,9 @@ TEST_P(EveryCharacter, AttacksReachTowardsTheFoe) {
         const auto& frames = fighters::info(GetParam()).facing(facing);
         QRect stand = painted_box(assets::draw_frame(GetParam(), frames.stand, 1));
         for (fighters::Attack attack : {fighters::Attack::Punch, fighters::Attack::Kick}) {
-            QRect hit =
-                painted_box(assets::draw_frame(GetParam(), frames.attack(attack).last(), 1));
-            SCOPED_TRACE("hit frame " + std::to_string(frames.attack(attack).last()));
+            int hit_frame = frames.attack(attack).hit_frame();
+            QRect hit = painted_box(assets::draw_frame(GetParam(), hit_frame, 1));
+            SCOPED_TRACE("hit frame " + std::to_string(hit_frame));
             if (facing == fighters::Facing::Right)
                 EXPECT_GE(hit.right(), stand.right() + 10);
             else

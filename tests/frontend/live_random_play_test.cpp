@@ -23,16 +23,21 @@
 #include <array>
 #include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "frontend/pads/pad_mapping.h"
 #include "frontend/pads/virtual_pads.h"
+#include "frontend/qt/front_end_keys.h"
 #include "frontend/qt/key_box.h"
+#include "frontend/qt/key_codes.h"
 #include "frontend/qt/live_driver.h"
 #include "frontend/qt/pad_watch.h"
 #include "frontend/random_play/dice.h"
 #include "frontend/scenario/script.h"
+#include "movement/keyboard.h"
 #include "screens/program.h"
 #include "tests/frontend/hand_moved_clock.h"
 
@@ -54,21 +59,31 @@ int setting(const char* name, int otherwise) {
 // A key as the keyboard sends it: the key, the text it types, the modifiers.
 struct Key {
     Qt::Key key;
-    const char* text;
+    std::string text;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
-// Both players' game keys, lower case and with Shift.
-const std::array<Key, 10> kGameKeys = {{{Qt::Key_Left, ""},
-                                        {Qt::Key_Right, ""},
-                                        {Qt::Key_I, "i"},
-                                        {Qt::Key_K, "k"},
-                                        {Qt::Key_O, "o"},
-                                        {Qt::Key_A, "a"},
-                                        {Qt::Key_D, "d"},
-                                        {Qt::Key_T, "t"},
-                                        {Qt::Key_G, "g"},
-                                        {Qt::Key_Y, "y"}}};
+// The Qt key whose press the game reads as the virtual-key code `code`.
+Qt::Key qt_key_of(int code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return Qt::Key(code);
+    for (int key = Qt::Key_Escape; key <= Qt::Key_F35; ++key)
+        if (frontend::virtual_key_code(key, Qt::NoModifier) == code) return Qt::Key(key);
+    ADD_FAILURE() << "no Qt key gives the code " << code;
+    return Qt::Key_unknown;
+}
+
+// Both players' game keys, as the game binds them, each with the text it types.
+const std::vector<Key>& game_keys() {
+    static const std::vector<Key> keys = [] {
+        std::vector<Key> all;
+        for (const movement::Binding& binding : movement::kGameKeys) {
+            char typed = runtime::typed_character(binding.code, false);
+            all.push_back({qt_key_of(binding.code), typed ? std::string(1, typed) : ""});
+        }
+        return all;
+    }();
+    return keys;
+}
 
 // Keys that are no game's: letters, digits, a blank, signs a script's line must escape, a
 // letter of two bytes, the keys that edit and move the caret, and the edit box's own commands.
@@ -94,22 +109,6 @@ const std::vector<Key> kOtherKeys = {
     {Qt::Key_Z, "\x1a", Qt::ControlModifier},  // undo
     {Qt::Key_V, "\x16", Qt::ControlModifier},  // paste
 };
-
-// Front end's keys: the computer players, the clock, the training view, full screen.
-const std::array<Key, 8> kFrontEndKeys = {{{Qt::Key_F1, ""},
-                                           {Qt::Key_F2, ""},
-                                           {Qt::Key_Pause, ""},
-                                           {Qt::Key_F5, ""},
-                                           {Qt::Key_F6, ""},
-                                           {Qt::Key_F6, "", Qt::ShiftModifier},
-                                           {Qt::Key_F3, ""},
-                                           {Qt::Key_F11, ""}}};
-
-const std::array<SDL_GameControllerButton, 8> kPadButtons = {
-    SDL_CONTROLLER_BUTTON_X,         SDL_CONTROLLER_BUTTON_A,
-    SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-    SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-    SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START};
 
 class LivePlay {
 public:
@@ -186,7 +185,7 @@ private:
     }
 
     void send(QWidget& to, QEvent::Type type, const Key& key, bool autorepeat = false) {
-        QKeyEvent event(type, key.key, key.modifiers, QString::fromUtf8(key.text), autorepeat);
+        QKeyEvent event(type, key.key, key.modifiers, QString::fromStdString(key.text), autorepeat);
         QApplication::sendEvent(&to, &event);
     }
 
@@ -208,20 +207,12 @@ private:
     }
 
     void press_game_key() {
-        const Key& key = dice_.pick(kGameKeys);
-        Key pressed = key;
+        Key pressed = dice_.pick(std::span<const Key>(game_keys()));
         if (dice_.chance(10)) pressed.modifiers = Qt::ShiftModifier;
-        if (pressed.modifiers && pressed.text[0]) pressed.text = shifted(pressed.text);
+        if (pressed.modifiers && !pressed.text.empty())
+            pressed.text = QString::fromStdString(pressed.text).toUpper().toStdString();
         send(key_target(), QEvent::KeyPress, pressed);
         held_.push_back(pressed);
-    }
-
-    static const char* shifted(const char* lower) {
-        static const std::string capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        static std::array<std::string, 26> letters;
-        std::size_t at = std::size_t(lower[0] - 'a');
-        letters[at] = std::string(1, capitals[at]);
-        return letters[at].c_str();
     }
 
     void release_held() {
@@ -310,10 +301,14 @@ private:
             QTest::mouseClick(target, Qt::LeftButton, {}, local);
     }
 
+    // Every key of the front end's table; one that acts only in full screen is the game's key
+    // otherwise.
     void front_end_key() {
-        const Key& key = dice_.pick(kFrontEndKeys);
+        const frontend::FrontEndKey& key = dice_.pick(frontend::kFrontEndKeys);
         // The game's clock stays paused only a short while: Pause is pressed again soon.
-        if (key.key == Qt::Key_F6 && !driver_.game_clock().paused() && dice_.chance(50)) return;
+        bool step =
+            key.command == frontend::Command::Step || key.command == frontend::Command::StepTick;
+        if (step && !driver_.game_clock().paused() && dice_.chance(50)) return;
         ScreenWindow& window = shown_window();
         QApplication::setActiveWindow(&window);
         QTest::keyClick(&window, key.key, key.modifiers);
@@ -351,7 +346,7 @@ private:
             int x = dice_.chance(50) ? 0 : (dice_.chance(50) ? -32768 : 32767);
             virtual_pads_.set_stick(pad, x);
         } else {
-            SDL_GameControllerButton button = dice_.pick(kPadButtons);
+            SDL_GameControllerButton button = dice_.pick(pads::kPadButtons).button;
             virtual_pads_.set_button(pad, button, dice_.chance(60));
         }
         tell_watch();

@@ -34,7 +34,12 @@ protected:
     training::FighterReading read() {
         return training::read_fighter(b, GetParam().player, program.runtime.now());
     }
-    const fighters::FrameList& kick_frames() { return b.frames(GetParam().player).kick; }
+    const fighters::AttackFrames& kick_frames() { return b.frames(GetParam().player).kick; }
+    bool shows_hit_frame() {
+        const PlayerNo player = GetParam().player;
+        return fighters::ShowsFrame(b.side(player).fighter, b.own_sheet(player),
+                                    kick_frames().hit_frame());
+    }
     int kick_ms() {
         return fighters::info(GetParam().character).attack_ms(Attack::Kick, GetParam().player);
     }
@@ -44,11 +49,11 @@ protected:
 };
 
 // The kick key's press, every tick of the kick and the moments between: the countdown to the
-// hit frame is the frame table's number of frames times the character's kick interval, less
-// the time gone by; and the hit frame comes exactly then.
+// hit frame is one kick interval for each frame up to the hit frame the frame table names,
+// less the time gone by; and the hit frame comes exactly then.
 TEST_P(AKick, CountsDownToItsHitFrameByTheFrameTable) {
     const PlayerNo player = GetParam().player;
-    const int frames = kick_frames().size(), interval = kick_ms();
+    const int frames = kick_frames().size(), hit = kick_frames().hit, interval = kick_ms();
     const runtime::Ms pressed = program.runtime.now();
     program.press_into_key_box({movement::key_for(player, movement::Action::Kick), false, 0});
 
@@ -56,24 +61,21 @@ TEST_P(AKick, CountsDownToItsHitFrameByTheFrameTable) {
     ASSERT_NE(at_press.timer, nullptr);
     EXPECT_EQ(at_press.timer, &b.side(player).kick);
     EXPECT_EQ(at_press.timer->interval(), interval);
-    EXPECT_EQ(at_press.hit_frame_in, runtime::Ms(frames) * interval);
+    EXPECT_EQ(at_press.hit_frame_in, runtime::Ms(hit + 1) * interval);
     EXPECT_EQ(at_press.next_tick_in, interval);
 
     const runtime::Ms hit_at = pressed + *at_press.hit_frame_in;
     for (runtime::Ms t = pressed + 1; t < hit_at; t += interval / 2 + 3) {
         program.run_until(t);
         EXPECT_EQ(read().hit_frame_in, hit_at - t) << "at " << t;
-        EXPECT_FALSE(
-            fighters::ShowsFrame(b.side(player).fighter, b.own_sheet(player), kick_frames().last()))
-            << "the hit frame came early, at " << t;
+        EXPECT_FALSE(shows_hit_frame()) << "the hit frame came early, at " << t;
     }
     program.run_until(hit_at);
-    EXPECT_TRUE(
-        fighters::ShowsFrame(b.side(player).fighter, b.own_sheet(player), kick_frames().last()));
+    EXPECT_TRUE(shows_hit_frame());
     EXPECT_EQ(read().hit_frame_in, 0);
     EXPECT_EQ(read().next_tick_in, interval);  // then the fighter stands again
     EXPECT_EQ(training::pose_text(read().frame),
-              "Kick " + std::to_string(frames) + " of " + std::to_string(frames));
+              "Kick " + std::to_string(hit + 1) + " of " + std::to_string(frames));
 }
 
 // The reach is the rules' reach, from the attacker's middle in its facing; the opponent is
