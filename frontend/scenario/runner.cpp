@@ -1,18 +1,55 @@
 #include "frontend/scenario/runner.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+#include "frontend/outside/complaints.h"
+#include "frontend/outside/escaped_text.h"
+#include "frontend/outside/files.h"
 
 namespace scenario {
 
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: brawlbo2-scenario FILE...   (or - to read one script from standard input)\n";
+
+// What the closing count alone would not say: a script that played or checked nothing, or
+// one that ends in the middle of a line, as a file cut short does.
+void note(const std::string& name, const Outcome& outcome, const outside::Complaints& say) {
+    if (outcome.malformed) return;
+    if (outcome.lines == 0)
+        say.say(name + ": the script is empty: nothing was played or checked");
+    else if (outcome.passed + outcome.failed == 0)
+        say.say(name + ": no expect line ran: nothing was checked");
+    if (outcome.cut_short)
+        say.say(name + ":" + std::to_string(outcome.lines) +
+                ": the last line has no line end: the script may have been cut short");
+}
+
+}  // namespace
+
 int run_files(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
               const ShotWriter& shot) {
+    const outside::Complaints say("brawlbo2-scenario", &err);
     if (argc < 2) {
-        err << "usage: brawlbo2-scenario FILE...   (or - to read one script from standard input)\n";
+        err << kUsage;
         return 2;
+    }
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            out << kUsage;
+            return 0;
+        }
+        if (arg.size() > 1 && arg.starts_with('-')) {
+            say.say("unknown option " + outside::quoted(arg) +
+                    " (for a file of that name, write ./ before it)");
+            err << kUsage;
+            return 2;
+        }
     }
     int status = 0;
     for (int i = 1; i < argc; ++i) {
@@ -21,24 +58,25 @@ int run_files(int argc, char** argv, std::istream& in, std::ostream& out, std::o
         if (name == "-") {
             outcome = run_script(in, name, out, shot);
         } else {
-            std::error_code error;
-            bool directory = std::filesystem::is_directory(name, error);
-            std::ifstream file;
-            if (!directory) file.open(name);
-            if (directory || !file) {
-                out << name << ":0: cannot be read: "
-                    << (directory ? "it is a directory, not a script file" : std::strerror(errno))
-                    << '\n';
+            std::string why;
+            auto file = outside::InputFile::open(name, &why, [&] {
+                say.say("waiting for a program to write to the pipe " + outside::quoted_path(name));
+            });
+            if (!file) {
+                out << name << ":0: cannot be read: " << why << '\n';
                 outcome.malformed = true;
             } else {
-                outcome = run_script(file, name, out, shot);
-                if (file.bad()) {
-                    out << name << ":0: could not be read to the end\n";
+                std::istream script(&file->bytes());
+                outcome = run_script(script, name, out, shot);
+                if (file->error()) {
+                    out << name << ":0: could not be read to the end: " << *file->error() << '\n';
                     outcome.malformed = true;
                 }
             }
         }
         out << name << ": " << outcome.passed << " passed, " << outcome.failed << " failed\n";
+        out.flush();
+        note(name, outcome, say);
         if (outcome.malformed)
             status = 2;
         else if (outcome.failed && status == 0)

@@ -89,8 +89,27 @@ TEST_F(RecordingTest, AnEditElsewhereIsAKeydownAndTheEditAsTheBoxMadeIt) {
               "0 set ComputerSeed 1\n10 edit KeyDownText 0 0 ab\n10 keydown I\n"
               "10 edit KeyDownText 1 0 i\n12 keydown T\n13 edit KeyDownText 3 0 t\n"
               "13 keydown Backspace\n13 edit KeyDownText 0 1\n"
-              "13 edit KeyDownText 0 0 \xc3\xa9 %23\n");
-    EXPECT_NE(out.str().find("30 expect KeyDownText.EscapedText \xc3\xa9 %23ibt\n"),
+              "13 edit KeyDownText 0 0 %C3%A9 %23\n");
+    EXPECT_NE(out.str().find("30 expect KeyDownText.EscapedText %C3%A9 %23ibt\n"),
+              std::string::npos);
+    expect_replays();
+}
+
+// Whatever the box holds (a pasted line break, a letter of two bytes), the recording writes it
+// on its lines escaped, Backspace takes a whole letter as the real box does, and it replays.
+TEST_F(RecordingTest, ATextNoLineCanHoldIsWrittenEscapedAndReplays) {
+    run_to(10);
+    edit(0, 0, "a\n5 click Command1\n\xc3\xa9");  // a paste that looks like lines
+    auto& box = program.battle.KeyDownText;
+    box.on_key_down({runtime::key::Backspace, false, 0});
+    recording.key_down(box, {runtime::key::Backspace, false, 0});
+    edit(box.text().size() - 2, 2, "");  // the real box takes the whole letter
+    run_to(20);
+    recording.finish();
+    EXPECT_EQ(inputs(),
+              "0 set ComputerSeed 1\n10 edit KeyDownText 0 0 a%0A5 click Command1%0A%C3%A9\n"
+              "10 key Backspace\n");
+    EXPECT_NE(out.str().find("\n20 expect KeyDownText.EscapedText a%0A5 click Command1%0A\n"),
               std::string::npos);
     expect_replays();
 }
