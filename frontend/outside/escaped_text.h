@@ -23,10 +23,11 @@ std::optional<std::string> unescape_text(std::string_view escaped);
 // line.
 inline constexpr std::size_t kQuotedLength = 40;
 std::string quoted(std::string_view value, std::size_t longest = kQuotedLength);
-// A path quoted whole, as far as a path can be long: the reader needs all of it.
-inline constexpr std::size_t kQuotedPathLength = 4096;
+// A path quoted whole, as the reader needs it, when it is no longer than a path can be; a
+// longer one, which names no file, is cut as any other value.
+inline constexpr std::size_t kLongestPath = 4096;
 inline std::string quoted_path(std::string_view path) {
-    return quoted(path, kQuotedPathLength);
+    return quoted(path, path.size() <= kLongestPath ? 3 * kLongestPath : kQuotedLength);
 }
 
 }  // namespace outside

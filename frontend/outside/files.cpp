@@ -88,8 +88,10 @@ int open_for_writing(const std::string& path, std::string* why) {
 
 class InputFile::Buffer : public std::streambuf {
 public:
-    explicit Buffer(int fd) : fd_(fd) {}
-    ~Buffer() override { ::close(fd_); }
+    Buffer(int fd, bool owned) : fd_(fd), owned_(owned) {}
+    ~Buffer() override {
+        if (owned_) ::close(fd_);
+    }
 
     std::optional<std::string> error;
 
@@ -116,10 +118,11 @@ protected:
 
 private:
     int fd_;
+    bool owned_;
     std::array<char, 1 << 16> area_;
 };
 
-InputFile::InputFile(int fd) : buffer_(std::make_unique<Buffer>(fd)) {}
+InputFile::InputFile(int fd, bool owned) : buffer_(std::make_unique<Buffer>(fd, owned)) {}
 InputFile::~InputFile() = default;
 
 std::unique_ptr<InputFile> InputFile::open(const std::string& path, std::string* why,
@@ -142,7 +145,11 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& path, std::string*
         wait_for(fd, POLLIN, -1);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::unique_ptr<InputFile>(new InputFile(fd));
+    return std::unique_ptr<InputFile>(new InputFile(fd, true));
+}
+
+std::unique_ptr<InputFile> InputFile::standard_input() {
+    return std::unique_ptr<InputFile>(new InputFile(STDIN_FILENO, false));
 }
 
 std::streambuf& InputFile::bytes() {

@@ -34,6 +34,8 @@ public:
     // of waiting `waiting` is called, once.
     static std::unique_ptr<InputFile> open(const std::string& path, std::string* why,
                                            const std::function<void()>& waiting = {});
+    // The program's standard input, read as a file is (and left open).
+    static std::unique_ptr<InputFile> standard_input();
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -44,7 +46,7 @@ public:
 
 private:
     class Buffer;
-    explicit InputFile(int fd);
+    InputFile(int fd, bool owned);
     std::unique_ptr<Buffer> buffer_;
 };
 

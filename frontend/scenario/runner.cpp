@@ -1,5 +1,7 @@
 #include "frontend/scenario/runner.h"
 
+#include <algorithm>
+#include <iostream>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -29,6 +31,15 @@ void note(const std::string& name, const Outcome& outcome, const outside::Compla
                 ": the last line has no line end: the script may have been cut short");
 }
 
+// A file's name as the runner's lines show it: as it was given, unless it would break a line
+// (a line break in it) or be no name at all (past the longest path), then quoted and escaped.
+std::string shown_name(std::string_view name) {
+    bool plain = name.size() <= outside::kLongestPath &&
+                 std::none_of(name.begin(), name.end(),
+                              [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    return plain ? std::string(name) : outside::quoted_path(name);
+}
+
 }  // namespace
 
 int run_files(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
@@ -53,25 +64,32 @@ int run_files(int argc, char** argv, std::istream& in, std::ostream& out, std::o
     }
     int status = 0;
     for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i];
+        const std::string path = argv[i], name = shown_name(path);
+        // A file read to its end; a read error is said rather than taken for the script's end.
+        auto run_input = [&](outside::InputFile& input) {
+            std::istream script(&input.bytes());
+            Outcome outcome = run_script(script, name, out, shot);
+            if (input.error()) {
+                out << name << ":0: could not be read to the end: " << *input.error() << '\n';
+                outcome.malformed = true;
+            }
+            return outcome;
+        };
         Outcome outcome;
-        if (name == "-") {
+        if (path == "-" && &in != &std::cin) {
             outcome = run_script(in, name, out, shot);
+        } else if (path == "-") {
+            outcome = run_input(*outside::InputFile::standard_input());
         } else {
             std::string why;
-            auto file = outside::InputFile::open(name, &why, [&] {
-                say.say("waiting for a program to write to the pipe " + outside::quoted_path(name));
+            auto file = outside::InputFile::open(path, &why, [&] {
+                say.say("waiting for a program to write to the pipe " + outside::quoted_path(path));
             });
-            if (!file) {
+            if (file) {
+                outcome = run_input(*file);
+            } else {
                 out << name << ":0: cannot be read: " << why << '\n';
                 outcome.malformed = true;
-            } else {
-                std::istream script(&file->bytes());
-                outcome = run_script(script, name, out, shot);
-                if (file->error()) {
-                    out << name << ":0: could not be read to the end: " << *file->error() << '\n';
-                    outcome.malformed = true;
-                }
             }
         }
         out << name << ": " << outcome.passed << " passed, " << outcome.failed << " failed\n";
