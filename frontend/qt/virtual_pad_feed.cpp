@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -58,11 +59,12 @@ VirtualPadFeed::VirtualPadFeed(PadWatch& watch, screens::Program& program, const
         return;
     }
     runtime::TextBox& box = program.battle.KeyDownText;
-    box.on_key_down = [this, key_down = std::move(box.on_key_down)](const runtime::KeyEvent& k) {
+    box.on_key_down = [stamp_of = stamp_,
+                       key_down = std::move(box.on_key_down)](const runtime::KeyEvent& k) {
         if (key_down) key_down(k);
-        if (!stamp_) return;
+        if (!*stamp_of) return;
         double now = wall_seconds();
-        Stamp stamp = *std::exchange(stamp_, std::nullopt);
+        Stamp stamp = *std::exchange(*stamp_of, std::nullopt);
         std::printf("pad_press_to_key_down_us %lld %lld\n",
                     static_cast<long long>((now - stamp.pressed) * 1e6),
                     static_cast<long long>((now - stamp.read) * 1e6));
@@ -72,7 +74,9 @@ VirtualPadFeed::VirtualPadFeed(PadWatch& watch, screens::Program& program, const
 }
 
 VirtualPadFeed::~VirtualPadFeed() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    watch_.forget(fd_);
+    ::close(fd_);
 }
 
 bool VirtualPadFeed::read_commands(int fd) {
@@ -98,9 +102,12 @@ bool VirtualPadFeed::read_commands(int fd) {
 
 void VirtualPadFeed::run(std::string_view line) {
     if (auto at = line.find('@'); at != std::string_view::npos) {
-        auto pressed = outside::decimal_number(line.substr(at + 1), 0, 1e11);
+        // bash writes EPOCHREALTIME's fraction after the locale's decimal sign.
+        std::string stamp(line.substr(at + 1));
+        std::replace(stamp.begin(), stamp.end(), ',', '.');
+        auto pressed = outside::decimal_number(stamp, 0, 1e11);
         if (pressed)
-            stamp_ = Stamp{*pressed, wall_seconds()};
+            *stamp_ = Stamp{*pressed, wall_seconds()};
         else
             complaints_.say("virtual pads: the time after '@' " + pressed.why());
         line = line.substr(0, at);

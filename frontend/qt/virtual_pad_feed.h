@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -55,12 +56,13 @@ private:
     int fd_ = -1;
     outside::LineSplitter lines_{kLongestLine};
     bool said_too_long_ = false;
-    // The last stamped press not yet delivered: its stamp and when the game read it.
+    // The last stamped press not yet delivered: its stamp and when the game read it. Shared
+    // with the key box's handler, which may outlive the feed.
     struct Stamp {
         double pressed;
         double read;
     };
-    std::optional<Stamp> stamp_;
+    std::shared_ptr<std::optional<Stamp>> stamp_ = std::make_shared<std::optional<Stamp>>();
 };
 
 }  // namespace frontend
