@@ -1,9 +1,12 @@
 // Every input the programs take from outside, with the values people and machines get wrong:
-// each row runs the real program (the scenario runner, or the live game on Qt's offscreen
-// platform) and checks the one clear line it says, the exit status it documents, and that it
-// stays within bounds of time and memory. A row is one line of the table below.
+// each row runs the real program (the scenario runner, the live game on Qt's offscreen
+// platform, a tool) and checks the one clear line it says, the exit status it documents, and
+// that it stays within bounds of time and memory. A row is one line of the table below; a new
+// input (a replay file, the controls' settings, an online option) is a row with the way it
+// reaches its program, and a new way is a case of `Way`.
 //
 // An input is a switch of the environment, an option or a file (a script, a picture's path).
+// A value of several words is a command line, each word made first if it names a thing.
 // A value may name a thing the test makes first: @DIR@ a folder, @EMPTY@ an empty file,
 // @FIFO@ a named pipe that nobody writes or reads, @LOCKED@ a file its reader may not open,
 // @GARBAGE@ a file of bytes that are no script, @ENDLESS@ a file of one 10 MB line, @HUGE@ a
@@ -35,13 +38,15 @@ using Clock = std::chrono::steady_clock;
 
 // How an input reaches its program.
 enum class Way {
-    RunnerFile,    // brawlbo2-scenario VALUE
-    RunnerStdin,   // brawlbo2-scenario - < VALUE
-    RunnerOption,  // brawlbo2-scenario VALUE x.scn
-    ShotPath,      // a script's `shot VALUE`
-    RunnerSwitch,  // NAME=VALUE brawlbo2-scenario, with a script that takes a shot
-    GameSwitch,    // NAME=VALUE brawlbo2, ended by SIGTERM once it has said its line
-    GameOption,    // brawlbo2 VALUE
+    RunnerFile,     // brawlbo2-scenario VALUE
+    RunnerStdin,    // brawlbo2-scenario - < VALUE
+    RunnerOption,   // brawlbo2-scenario VALUE x.scn
+    ShotPath,       // a script's `shot VALUE`
+    RunnerSwitch,   // NAME=VALUE brawlbo2-scenario, with a script that takes a shot
+    GameSwitch,     // NAME=VALUE brawlbo2, ended by SIGTERM once it has said its line
+    GameOption,     // brawlbo2 VALUE
+    RandomPlay,     // brawlbo2-random-play VALUE
+    ComputerMatch,  // brawlbo2-computer-match VALUE
 };
 
 // The status of a program that the test ended with SIGTERM, as a shell reports it.
@@ -125,6 +130,19 @@ const Row kRows[] = {
     {GameSwitch, "BRAWLBO2_RECROD", "x.scn", "'BRAWLBO2_RECROD' is no switch", 0, true},
     // The live game's command line (Qt's own options).
     {GameOption, "", "-platform nowhere", "brawlbo2: cannot open a window", 1},
+    // The tools' command lines, and the files they read and write.
+    {RandomPlay, "", "--hours inf", "--hours takes a number from 0.0001 to 100000", 2},
+    {RandomPlay, "", "--seed -1", "--seed takes a whole number from 0 to", 2},
+    {RandomPlay, "", "--computer2 4", "--computer2 takes a whole number from 0 to 3", 2},
+    {RandomPlay, "", "--frobnicate 1", "unknown option '--frobnicate'", 2},
+    {RandomPlay, "", "--from-fuzz-input @DIR@", "cannot read the fuzz input '", 2},
+    {RandomPlay, "", "--from-fuzz-input /dev/zero", "faults            0", 0},
+    {RandomPlay, "", "--from-fuzz-input @EMPTY@ --write-scenario /dev/full", "No space left", 2},
+    {RandomPlay, "", "--from-fuzz-input @EMPTY@ --write-scenario @FIFO@", "nothing reads", 2},
+    {ComputerMatch, "", "--minutes nan", "--minutes takes a number from 0.0001 to", 2},
+    {ComputerMatch, "", "--seeds 0", "--seeds takes a whole number from 1 to 1000000", 2},
+    {ComputerMatch, "", "--first-seed 9223372036854775807", "--first-seed takes", 2},
+    {ComputerMatch, "", "--pairing hard:easy", "--pairing takes hard:normal, normal:easy", 2},
 };
 // clang-format on
 
@@ -306,14 +324,24 @@ TEST_P(OutsideInput, SaysWhatIsWrongInOneLineExitsAsDocumentedAndStaysInBounds) 
             argv = {BRAWLBO2_GAME};
             end_when_said = row.says;
             break;
-        case Way::GameOption:  // the words of the value, as a shell splits them
+        case Way::GameOption:
             argv = {BRAWLBO2_GAME};
-            for (std::size_t at = 0; at < value.size();) {
-                std::size_t end = std::min(value.find(' ', at), value.size());
-                argv.push_back(value.substr(at, end - at));
-                at = end + 1;
-            }
             break;
+        case Way::RandomPlay:
+            argv = {BRAWLBO2_RANDOM_PLAY};
+            break;
+        case Way::ComputerMatch:
+            argv = {BRAWLBO2_COMPUTER_MATCH};
+            break;
+    }
+    if (argv.size() == 1) {
+        // The words of the value, as a shell splits them, each made first if it names a thing.
+        std::string_view words = row.value;
+        for (std::size_t at = 0; at < words.size();) {
+            std::size_t end = std::min(words.find(' ', at), words.size());
+            argv.push_back(made(words.substr(at, end - at)));
+            at = end + 1;
+        }
     }
     Finished r = run(argv, env, stdin_path, end_when_said, row.way == Way::GameSwitch);
 
