@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
+#include "frontend/outside/files.h"
 #include "frontend/scenario/script.h"
 
 namespace {
@@ -112,6 +116,45 @@ TEST_F(RecordingTest, ATextNoLineCanHoldIsWrittenEscapedAndReplays) {
     EXPECT_NE(out.str().find("\n20 expect KeyDownText.EscapedText a%0A5 click Command1%0A\n"),
               std::string::npos);
     expect_replays();
+}
+
+// Written to a file as the game goes: each input is in the file once it is told, before the
+// game ends, so a game that dies leaves its play up to then; a file that fails is said once.
+TEST(RecordingToAFile, EachInputIsInTheFileOnceItIsTold) {
+    const std::string path = testing::TempDir() + "/recording-as-it-goes.scn";
+    std::ostringstream said;
+    auto file =
+        outside::StreamingFile::open(path, "the recording", outside::Complaints("brawlbo2", &said));
+    ASSERT_TRUE(file);
+    screens::Program program;
+    computer::Computer computer{program};
+    scenario::Recording recording{program, computer, file->stream()};
+    auto in_file = [&path] {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_NE(in_file().find("\n0 set ComputerSeed 1\n"), std::string::npos);
+    computer.run_until(40);
+    recording.click(program.battle.Command3);
+    EXPECT_TRUE(in_file().ends_with("\n40 click Command3\n")) << in_file();
+    recording.press(*runtime::parse_key("K"));
+    EXPECT_TRUE(in_file().ends_with("\n40 press K\n")) << in_file();
+    recording.finish();
+    file->close();
+    EXPECT_NE(in_file().find("\n40 expect Screen BattleForm\n"), std::string::npos);
+    EXPECT_EQ(said.str(), "");
+    std::remove(path.c_str());
+
+    auto full = outside::StreamingFile::open("/dev/full", "the recording",
+                                             outside::Complaints("brawlbo2", &said));
+    ASSERT_TRUE(full);
+    scenario::Recording lost{program, computer, full->stream()};
+    lost.click(program.battle.Command3);
+    lost.finish();
+    full->close();
+    EXPECT_EQ(said.str(),
+              "brawlbo2: stopped writing the recording '/dev/full': No space left on device\n");
+    EXPECT_EQ(full->error(), "No space left on device");
 }
 
 TEST_F(RecordingTest, EveryStateCheckAndTheComputersPlayReplay) {

@@ -24,6 +24,13 @@ ScriptRun run(const std::string& text) {
     return r;
 }
 
+// Every expectation of the run held, and there were `count` of them.
+void expect_all_held(const ScriptRun& r, int count) {
+    EXPECT_FALSE(r.outcome.malformed) << r.output.substr(0, 2000);
+    EXPECT_EQ(r.outcome.failed, 0) << r.output.substr(0, 2000);
+    EXPECT_EQ(r.outcome.passed, count);
+}
+
 struct MalformedCase {
     const char* script;
     const char* reason;  // a part of the reported line
@@ -102,9 +109,7 @@ TEST(ScenarioRunner, ExpectComparesValuesNotSpellings) {
             "0 expect KeyDownText.Text  a\n"
             "0 expect P1HealthInt 05000\n"
             "0 expect Player1.Picture ManImages(00)\n");
-    EXPECT_FALSE(r.outcome.malformed) << r.output;
-    EXPECT_EQ(r.outcome.failed, 0) << r.output;
-    EXPECT_EQ(r.outcome.passed, 5);
+    expect_all_held(r, 5);
 }
 
 // Whatever a text holds, `dump` and a miss line write it on one line that says what it is:
@@ -165,9 +170,7 @@ TEST(ScenarioRunner, TheKeyBoxNeverHoldsHalfALetter) {
                       "%C3%A9\n"
                       "0 expect KeyDownText.Text " +
                       x32766 + "\n");
-    EXPECT_FALSE(r.outcome.malformed) << r.output.substr(0, 300);
-    EXPECT_EQ(r.outcome.failed, 0) << r.output.substr(0, 300);
-    EXPECT_EQ(r.outcome.passed, 4);
+    expect_all_held(r, 4);
 }
 
 // A line is bounded, and an error line quotes a short cut of the word that is wrong.
@@ -202,18 +205,14 @@ TEST(ScenarioRunner, CaptionsAndTextsAreTheRestOfTheLineVerbatim) {
             "0 expect Player1Text.Caption Player 1:  Slime\n"
             "0 expect Player2Text.Caption Player 2:\n"
             "0 set KeyDownText.Text a  b \n0 expect KeyDownText.Text a  b \n");
-    EXPECT_FALSE(r.outcome.malformed) << r.output;
-    EXPECT_EQ(r.outcome.failed, 0) << r.output;
-    EXPECT_EQ(r.outcome.passed, 3);
+    expect_all_held(r, 3);
 }
 
 TEST(ScenarioRunner, KeysTypeIntoTheFocusedBoxAndShiftChangesOnlyTheCharacter) {
     ScriptRun r =
         run("30 key Shift+K\n30 key 75\n30 key 7\n30 key Space\n"
             "30 expect KeyDownText.Text Kk7 \n30 expect P1Kick.Enabled true\n");
-    EXPECT_FALSE(r.outcome.malformed) << r.output;
-    EXPECT_EQ(r.outcome.failed, 0) << r.output;
-    EXPECT_EQ(r.outcome.passed, 2);
+    expect_all_held(r, 2);
 }
 
 // What the live game does that `key` cannot say: the key-down alone, the real box's edit where
@@ -240,9 +239,7 @@ TEST(ScenarioRunner, KeydownEditAndPressSayWhatTheLiveGameDid) {
             "30 click Command1\n"  // the battle screen hidden
             "30 press Y\n30 edit KeyDownText 0 9\n30 expect KeyDownText.EscapedText  %23%25c\n"
             "30 expect P2BlockBool 0\n");
-    EXPECT_FALSE(r.outcome.malformed) << r.output;
-    EXPECT_EQ(r.outcome.failed, 0) << r.output;
-    EXPECT_EQ(r.outcome.passed, 10);
+    expect_all_held(r, 10);
 }
 
 TEST(ScenarioRunner, APersonsKeyForAComputersFighterDoesNothingHoweverItComes) {
