@@ -49,12 +49,12 @@ live-soak: build
 	  BRAWLBO2_LIVE_FIRST_SEED=$(SEED) BRAWLBO2_LIVE_MINUTES=$(LIVE_MINUTES) \
 	  ../../bin/brawlbo2_frontend_tests --gtest_filter='LiveRandomPlay.*'
 
-# The libFuzzer target under ASan and UBSan for FUZZ_SECONDS (60 by default); its corpus
-# grows in build/fuzz/fuzz-corpus from run to run.
+# The libFuzzer targets under ASan and UBSan, FUZZ_SECONDS each (60 by default): the game's
+# input and scenario scripts; their corpora grow in build/fuzz/ from run to run.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz --target brawlbo2-fuzz-input
+	@cmake --build --preset fuzz --target brawlbo2-fuzz-input brawlbo2-fuzz-script
 	@tests/fuzz/run build/fuzz $(FUZZ_SECONDS)
 
 # Speed and memory: builds the release, runs the benchmarks and the measuring scripts under

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/characters.h"
 #include "runtime/runtime.h"
 #include "runtime/screen.h"
 
@@ -91,7 +92,7 @@ const std::string& TextBox::text() const {
 }
 
 void TextBox::set_text(std::string t) {
-    if (t.size() > kMaxLength) t.resize(kMaxLength);
+    t.resize(whole_characters(t, kMaxLength).size());
     if (t == text_) return;
     auto first_difference = std::mismatch(t.begin(), t.end(), text_.begin(), text_.end()).first;
     std::size_t at = std::size_t(first_difference - t.begin());
@@ -102,7 +103,7 @@ void TextBox::set_text(std::string t) {
 void TextBox::type(const KeyEvent& key) {
     if (key.code == key::Backspace) {
         if (text_.empty()) return;
-        text_.pop_back();
+        text_.resize(text_.size() - last_character_size(text_));
         edited(text_.size());
     } else if (key.typed && text_.size() < kMaxLength) {
         text_ += key.typed;
@@ -113,7 +114,7 @@ void TextBox::type(const KeyEvent& key) {
 void TextBox::replace(std::size_t at, std::size_t count, std::string_view with) {
     at = std::min(at, text_.size());
     count = std::min(count, text_.size() - at);
-    with = with.substr(0, kMaxLength - (text_.size() - count));
+    with = whole_characters(with, kMaxLength - (text_.size() - count));
     if (count == 0 && with.empty()) return;
     text_.replace(at, count, with);
     edited(at);

@@ -184,20 +184,21 @@ class TextBox : public Element {
 public:
     TextBox(Screen& s, std::string name, Rect bounds)
         : Element(s, std::move(name), ElementKind::TextBox, bounds) {}
-    // A box holds at most this many characters, as the desktop's own text boxes do: a key
-    // pressed into a full box still fires its key-down, but types nothing more.
+    // A box holds at most this many bytes, as the desktop's own text boxes do: a key pressed
+    // into a full box still fires its key-down, but types nothing more. What does not fit is
+    // left out by whole characters (characters.h).
     static constexpr std::size_t kMaxLength = 32767;
 
     const std::string& text() const;
-    // Keeps the first kMaxLength characters.
+    // Keeps as many whole characters as fit in kMaxLength bytes.
     void set_text(std::string t);
-    // A key typed into the box: Backspace takes the last character away; a key that types a
-    // character adds it at the end while the box has room.
+    // A key typed into the box: Backspace takes the last character away (all its bytes); a
+    // key that types a character adds it at the end while the box has room.
     void type(const KeyEvent& key);
     // An edit as the platform's text box makes it where its caret or selection is: the
-    // `count` characters from `at` give way to `with`, of which only as much goes in as the
-    // box has room for. Its cost is that of moving the characters after `at`, so an edit
-    // near the end costs the same however long the text is.
+    // `count` bytes from byte `at` give way to `with`, of which only as many whole
+    // characters go in as the box has room for. Its cost is that of moving the characters
+    // after `at`, so an edit near the end costs the same however long the text is.
     void replace(std::size_t at, std::size_t count, std::string_view with);
     // The key-down event: fires for each press (and each repeat of a held key) while the
     // box has the focus. Keys are not swallowed; the typed character lands in the box after.

@@ -1,8 +1,10 @@
 #include "frontend/pads/virtual_pads.h"
 
 #include <algorithm>
-#include <charconv>
-#include <sstream>
+#include <string>
+
+#include "frontend/outside/escaped_text.h"
+#include "frontend/outside/numbers.h"
 
 namespace pads {
 
@@ -51,30 +53,43 @@ void VirtualPads::set_stick(int pad, int x) {
 }
 
 std::string VirtualPads::run(std::string_view line) {
-    std::istringstream in{std::string(line)};
-    std::string verb, button;
-    int pad = 0;
-    in >> verb;
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < line.size();) {
+        std::size_t start = line.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) break;
+        std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        words.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    if (words.empty()) return "";
+    std::string_view verb = words[0];
     if (verb == "attach") {
-        std::string name;
-        std::getline(in >> std::ws, name);
-        return attach(name) ? "" : std::string("no virtual pad: ") + SDL_GetError();
+        // The name is the rest of the line, inner blanks and all.
+        std::string_view name =
+            words.size() > 1 ? line.substr(std::size_t(words[1].data() - line.data())) : "";
+        while (name.ends_with(' ') || name.ends_with('\t')) name.remove_suffix(1);
+        return attach(std::string(name)) ? "" : std::string("no virtual pad: ") + SDL_GetError();
     }
-    if (!(in >> pad) || !find(pad)) return "no pad " + std::to_string(pad);
+    if (verb != "detach" && verb != "down" && verb != "up" && verb != "stick")
+        return "no command " + outside::quoted(verb);
+    if (words.size() < 2) return outside::quoted(verb) + " needs a pad number";
+    auto pad = outside::whole_number(words[1], 1, attached_ever_);
+    if (!pad || !find(int(*pad))) return "no pad " + outside::quoted(words[1]);
     if (verb == "detach") {
-        detach(pad);
-    } else if (verb == "down" || verb == "up") {
-        in >> button;
-        auto b = SDL_GameControllerGetButtonFromString(button.c_str());
-        if (b == SDL_CONTROLLER_BUTTON_INVALID) return "no button " + button;
-        set_button(pad, b, verb == "down");
-    } else if (verb == "stick") {
-        int x = 0;
-        if (!(in >> x)) return "stick needs a position";
-        set_stick(pad, x);
-    } else {
-        return "no command " + verb;
+        detach(int(*pad));
+        return "";
     }
+    if (words.size() < 3)
+        return outside::quoted(verb) + " needs a " + (verb == "stick" ? "position" : "button");
+    if (verb == "stick") {
+        auto x = outside::whole_number(words[2], SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX);
+        if (!x) return "stick " + x.why();
+        set_stick(int(*pad), int(*x));
+        return "";
+    }
+    auto b = SDL_GameControllerGetButtonFromString(std::string(words[2]).c_str());
+    if (b == SDL_CONTROLLER_BUTTON_INVALID) return "no button " + outside::quoted(words[2]);
+    set_button(int(*pad), b, verb == "down");
     return "";
 }
 

@@ -9,6 +9,7 @@
 //   down N BUTTON     presses a button, named as SDL names them: a b x y back start
 //   up N BUTTON         leftshoulder rightshoulder dpleft dpright dpup dpdown ...
 //   stick N X         moves the left stick across, X from -32768 (left) to 32767 (right)
+// Words are separated by blanks; numbers are plain decimal.
 #pragma once
 
 #include <SDL.h>

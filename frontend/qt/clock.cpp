@@ -2,8 +2,9 @@
 
 #include <signal.h>
 
-#include <QString>
 #include <atomic>
+
+#include "frontend/outside/switches.h"
 
 namespace frontend {
 
@@ -20,10 +21,9 @@ void on_continue(int) {
 }  // namespace
 
 void WallClock::follow_stop_switch() {
-    bool named = false;
-    qint64 seconds = qEnvironmentVariable("BRAWLBO2_STOP_COUNTS_AS").toLongLong(&named);
-    if (!named || seconds <= 0) return;
-    g_stop_ms = seconds * 1000;
+    auto stop_ms = outside::Switches().stop_counts_as_ms();
+    if (!stop_ms) return;
+    g_stop_ms = *stop_ms;
     struct sigaction action = {};
     action.sa_handler = on_continue;
     sigemptyset(&action.sa_mask);

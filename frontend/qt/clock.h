@@ -23,7 +23,8 @@ public:
     // A developer switch for measuring a long stop without waiting for it, off by default:
     // with BRAWLBO2_STOP_COUNTS_AS=SECONDS in the environment, each SIGCONT (the process goes
     // on after a SIGSTOP) moves the wall clock on by that many seconds, as if the stop had
-    // lasted that long. Call once at start.
+    // lasted that long (1 second to a year; another value is said on standard error and
+    // changes nothing). Call once at start.
     static void follow_stop_switch();
 
 private:

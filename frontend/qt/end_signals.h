@@ -1,6 +1,8 @@
-// SIGTERM and SIGINT (a `kill`, Ctrl+C in the terminal that started the game, the desktop
-// logging out) end the live game the way closing its window does, so the program leaves
-// its event loop and exits with status 0 instead of dying where it stands.
+// SIGTERM, SIGINT and SIGHUP (a `kill`, Ctrl+C in the terminal that started the game, the
+// desktop logging out, that terminal closed) end the live game the way closing its window
+// does, so the program leaves its event loop, finishes what it writes (a recording) and exits
+// with status 0 instead of dying where it stands. A signal that was ignored when the game
+// started stays ignored: `nohup brawlbo2` keeps playing when its terminal closes.
 //
 // A signal handler may do almost nothing safely, so it only writes the signal's number into
 // a pipe; Qt watches the pipe's other end and runs the ending in the event loop, between
@@ -19,14 +21,14 @@ namespace frontend {
 
 class EndOnSignals : public QObject {
 public:
-    // From now on SIGTERM and SIGINT call `end` from the event loop. One at a time.
+    // From now on SIGTERM, SIGINT and SIGHUP call `end` from the event loop. One at a time.
     explicit EndOnSignals(std::function<void()> end);
     // Puts back the handlers that were there before.
     ~EndOnSignals() override;
     EndOnSignals(const EndOnSignals&) = delete;
     EndOnSignals& operator=(const EndOnSignals&) = delete;
 
-    static constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
+    static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 
 private:
     void signalled();

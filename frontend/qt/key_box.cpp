@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frontend/qt/scoped_flag.h"
+#include "runtime/characters.h"
 
 namespace frontend {
 
@@ -88,10 +89,6 @@ class TextOnlyStyle : public SunkenBoxStyle {
 protected:
     void draw_field(PrimitiveElement, const QStyleOption&, QPainter&) const override {}
 };
-
-bool continues_character(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 // How far a key may move the caret or a selection, or delete: one step (near the caret), to
 // the start or the end of the text (the caret alone), or anywhere (it sees the whole text).
@@ -440,7 +437,7 @@ void KeyBox::hold_around(std::size_t place) {
                 (end_ == text.size() || end_ - place >= margin);
     if (held) return;
     std::size_t end = std::min(text.size(), place + 2 * margin);
-    while (end < text.size() && continues_character(text[end])) ++end;
+    while (end < text.size() && runtime::continues_character(text[end])) ++end;
     std::size_t begin = begin_before(place);
     ScopedFlag settling(settling_);
     hold(begin, end, marks());  // the caret waits at the stretch's edge until the key moves it
@@ -494,13 +491,9 @@ void KeyBox::edit_changed(const QString& now) {
     std::size_t count = bytes_in(removed);
     // The box takes what it has room for, and no half character.
     std::size_t room = runtime::TextBox::kMaxLength - (box_.text().size() - count);
-    std::string_view adding(inserted.constData(), std::size_t(inserted.size()));
-    bool cut = adding.size() > room;
-    if (cut) {
-        adding = adding.substr(0, room);
-        while (!adding.empty() && continues_character(inserted[qsizetype(adding.size())]))
-            adding.remove_suffix(1);
-    }
+    std::string_view adding = runtime::whole_characters(
+        std::string_view(inserted.constData(), std::size_t(inserted.size())), room);
+    bool cut = adding.size() < std::size_t(inserted.size());
     if (std::any_of(adding.begin(), adding.end(), [](char c) { return c & 0x80; }))
         stretch_ascii_ = false;
     end_ = end_ - count + adding.size();
@@ -578,7 +571,7 @@ void KeyBox::settle() {
         } else if (near_ends || too_wide) {
             std::size_t end = std::min(length, high + 2 * margin);
             const std::string& text = box_.text();
-            while (end < length && continues_character(text[end])) ++end;
+            while (end < length && runtime::continues_character(text[end])) ++end;
             hold(begin_before(low), end, now);
         }
     }
@@ -639,7 +632,7 @@ std::size_t KeyBox::begin_before(std::size_t low) const {
     std::size_t keep = 2 * std::size_t(margin());
     if (low <= keep) return 0;
     std::size_t begin = low - keep;
-    while (begin > 0 && continues_character(text[begin])) --begin;
+    while (begin > 0 && runtime::continues_character(text[begin])) --begin;
     return begin;
 }
 

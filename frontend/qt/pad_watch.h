@@ -44,6 +44,8 @@ public:
     // Pumps the pads whenever `fd` has something to read, as a pad's device file does; by
     // default what is read is dropped. The caller keeps the file open while it is watched.
     void wake_on(int fd, Reader read = drain);
+    // Watches `fd` no more (before its caller closes it).
+    void forget(int fd) { drop_source(fd); }
     // Reads everything waiting on a non-blocking `fd` and drops it; false once the file has
     // gone (an unplugged device) or its last writer closed it.
     static bool drain(int fd);

@@ -80,5 +80,9 @@ void write_script_line(std::ostream& out, const Event& event);
 // An event list made from raw bytes (the fuzzer's input), two bytes an event: a pause and
 // what comes after it. Ends with a quiet spell, so the game's settling is judged too.
 std::vector<Event> events_from_bytes(std::span<const std::uint8_t> bytes);
+// The bytes of a fuzzer's input that are played: long enough for a fight's worth of mashing
+// (longer inputs only repeat the same states more slowly). The rest of a longer one is left
+// out, by the fuzz target and by the replay of its inputs alike.
+inline constexpr std::size_t kLongestFuzzInput = 4096;
 
 }  // namespace reliability

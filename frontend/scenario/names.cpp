@@ -1,56 +1,83 @@
 #include "frontend/scenario/names.h"
 
-#include <charconv>
+#include <algorithm>
 #include <limits>
 
-#include "frontend/scenario/escaped_text.h"
+#include "frontend/outside/escaped_text.h"
 
 namespace scenario {
 
 namespace {
 
-std::optional<long> parse_integer(std::string_view text) {
-    long value = 0;
-    if (text.empty()) return std::nullopt;
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (err != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<bool> parse_boolean(std::string_view text) {
-    if (text == "true") return true;
-    if (text == "false") return false;
-    return std::nullopt;
-}
+using outside::Checked;
+using outside::quoted;
 
 std::string boolean(bool b) {
     return b ? "true" : "false";
 }
 
 using Setter = std::function<std::optional<std::string>(std::string_view)>;
+using Reader = std::function<Checked<std::string>(std::string_view)>;
 
-Setter integer_setter(std::string name, long lowest, long highest, std::function<void(int)> apply) {
+// A setter that reads the text with `read` and applies what it reads.
+template <typename Read, typename Apply>
+Setter setter_of(Read read, Apply apply) {
     return [=](std::string_view text) -> std::optional<std::string> {
-        auto v = parse_integer(text);
-        if (!v) return name + " takes a whole number, not '" + std::string(text) + "'";
-        if (*v < lowest || *v > highest)
-            return name + " takes " + std::to_string(lowest) + " to " + std::to_string(highest) +
-                   ", not " + std::string(text);
-        apply(int(*v));
+        auto value = read(text);
+        if (!value) return value.why();
+        apply(*value);
         return std::nullopt;
     };
 }
 
-Setter boolean_setter(std::string name, std::function<void(bool)> apply) {
-    return [=](std::string_view text) -> std::optional<std::string> {
-        auto v = parse_boolean(text);
-        if (!v) return name + " takes true or false, not '" + std::string(text) + "'";
-        apply(*v);
-        return std::nullopt;
+// A whole number from `lowest` to `highest`, as a name's value (the name leads the message).
+auto integer_reader(std::string name, std::int64_t lowest, std::int64_t highest) {
+    return [=](std::string_view text) -> Checked<std::int64_t> {
+        auto v = outside::whole_number(text, lowest, highest);
+        if (!v) return Checked<std::int64_t>::wrong(name + " " + v.why());
+        return v;
     };
 }
 
-constexpr long kTwipsLimit = 1'000'000;
+template <typename Get, typename Apply>
+Names::Accessor integer_accessor(std::string name, std::int64_t lowest, std::int64_t highest,
+                                 Get get, Apply apply) {
+    auto read = integer_reader(name, lowest, highest);
+    return Names::Accessor{ValueForm::Field, [get] { return std::to_string(get()); },
+                           setter_of(read, apply),
+                           [read](std::string_view text) -> Checked<std::string> {
+                               auto v = read(text);
+                               if (!v) return Checked<std::string>::wrong(v.why());
+                               return std::to_string(*v);
+                           }};
+}
+
+auto boolean_reader(std::string name) {
+    return [=](std::string_view text) -> Checked<bool> {
+        if (text == "true") return true;
+        if (text == "false") return false;
+        return Checked<bool>::wrong(name + " takes true or false, not " + quoted(text));
+    };
+}
+
+template <typename Get, typename Apply>
+Names::Accessor boolean_accessor(std::string name, Get get, Apply apply) {
+    auto read = boolean_reader(name);
+    return Names::Accessor{ValueForm::Field, [get] { return boolean(get()); },
+                           setter_of(read, apply),
+                           [read](std::string_view text) -> Checked<std::string> {
+                               auto v = read(text);
+                               if (!v) return Checked<std::string>::wrong(v.why());
+                               return boolean(*v);
+                           }};
+}
+
+// Any text stands for itself.
+Checked<std::string> verbatim(std::string_view text) {
+    return std::string(text);
+}
+
+constexpr std::int64_t kTwipsLimit = 1'000'000;
 
 // The caption of a label or a button: the rest of the line, verbatim.
 template <typename WithCaption>
@@ -59,7 +86,8 @@ Names::Accessor caption_of(WithCaption* element) {
                            [element](std::string_view v) -> std::optional<std::string> {
                                element->set_caption(std::string(v));
                                return std::nullopt;
-                           }};
+                           },
+                           verbatim};
 }
 
 }  // namespace
@@ -104,6 +132,16 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
                         },
                         [](std::string_view) -> std::optional<std::string> {
                             return "Screen cannot be set; click Back or Done instead";
+                        },
+                        [&rt](std::string_view v) -> Checked<std::string> {
+                            std::string names;
+                            for (runtime::Screen* s : rt.screens()) {
+                                if (s->name() == v) return std::string(v);
+                                names += s->name() + ", ";
+                            }
+                            if (v == "none") return std::string(v);
+                            return Checked<std::string>::wrong("Screen is " + names +
+                                                               "or none, not " + quoted(v));
                         }};
     }
     if (name == "Focus") {
@@ -122,24 +160,33 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
                 }
                 runtime::Element* e = s->element(v);
                 if (!e || !e->can_take_focus())
-                    return std::string(v) +
+                    return quoted(v) +
                            " is no button or text box of the shown screen that can take the focus";
                 s->set_focus(e);
                 return std::nullopt;
+            },
+            [&rt](std::string_view v) -> Checked<std::string> {
+                if (v == "none") return std::string(v);
+                for (runtime::Screen* s : rt.screens())
+                    if (runtime::Element* e = s->element(v); e && e->is_control())
+                        return std::string(v);
+                return Checked<std::string>::wrong(
+                    "Focus is a button or a text box, or none, not " + quoted(v));
             }};
     }
     if (auto computer = find_computer(name)) return computer;
     if (runtime::Variable* v = find_variable(name)) {
         bool character = name == "P1Character" || name == "P2Character";
-        long lowest = character ? 0 : std::numeric_limits<std::int16_t>::min();
-        long highest =
+        std::int64_t lowest = character ? 0 : std::numeric_limits<std::int16_t>::min();
+        std::int64_t highest =
             character ? fighters::kCharacterCount - 1 : std::numeric_limits<std::int16_t>::max();
-        return Accessor{ValueForm::Field, [v] { return std::to_string(v->value()); },
-                        integer_setter(std::string(name), lowest, highest, [v](int x) { *v = x; })};
+        return integer_accessor(
+            std::string(name), lowest, highest, [v] { return v->value(); },
+            [v](std::int64_t x) { *v = int(x); });
     }
     auto dot = name.rfind('.');
     if (dot == std::string_view::npos) {
-        *error = "unknown name '" + std::string(name) + "'";
+        *error = "unknown name " + quoted(name);
         return std::nullopt;
     }
     return find_property(name.substr(0, dot), name.substr(dot + 1), error);
@@ -151,21 +198,14 @@ std::optional<Names::Accessor> Names::find_computer(std::string_view name) const
     computer::Computer& c = computer_;
     for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
         if (name != (p == fighters::PlayerNo::One ? "Computer1" : "Computer2")) continue;
-        return Accessor{ValueForm::Field, [&c, p] { return std::to_string(int(c.level(p))); },
-                        integer_setter(std::string(name), 0, computer::kHighestLevel,
-                                       [&c, p](int v) { c.set_level(p, computer::Level(v)); })};
+        return integer_accessor(
+            std::string(name), 0, computer::kHighestLevel, [&c, p] { return int(c.level(p)); },
+            [&c, p](std::int64_t v) { c.set_level(p, computer::Level(v)); });
     }
     if (name != "ComputerSeed") return std::nullopt;
-    return Accessor{
-        ValueForm::Field, [&c] { return std::to_string(c.seed()); },
-        [&c](std::string_view text) -> std::optional<std::string> {
-            std::int64_t seed = 0;
-            auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), seed);
-            if (text.empty() || err != std::errc() || end != text.data() + text.size())
-                return "ComputerSeed takes a whole number, not '" + std::string(text) + "'";
-            c.set_seed(seed);
-            return std::nullopt;
-        }};
+    return integer_accessor(
+        "ComputerSeed", outside::kLowestWhole, outside::kHighestWhole, [&c] { return c.seed(); },
+        [&c](std::int64_t v) { c.set_seed(v); });
 }
 
 std::optional<Names::Accessor> Names::find_property(std::string_view object,
@@ -176,15 +216,25 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object,
 
     if (runtime::Timer* t = find_timer(object)) {
         if (property == "Enabled")
-            return Accessor{ValueForm::Field, [t] { return boolean(t->enabled()); },
-                            boolean_setter(full, [t](bool b) { t->set_enabled(b); })};
+            return boolean_accessor(
+                full, [t] { return t->enabled(); }, [t](bool b) { t->set_enabled(b); });
         if (property == "Interval")
-            return Accessor{ValueForm::Field, [t] { return std::to_string(t->interval()); },
-                            integer_setter(full, 0, 65535, [t](int v) { t->set_interval(v); })};
-        *error = "timer " + std::string(object) + " has no " + std::string(property) +
+            return integer_accessor(
+                full, 0, 65535, [t] { return t->interval(); },
+                [t](std::int64_t v) { t->set_interval(int(v)); });
+        *error = "timer " + std::string(object) + " has no " + quoted(property) +
                  " (only Enabled and Interval)";
         return std::nullopt;
     }
+
+    // A picture named as SHEET(INDEX), or none.
+    Reader picture_reader = [&book, full](std::string_view v) -> Checked<std::string> {
+        auto p = book.parse(v);
+        if (!p)
+            return Checked<std::string>::wrong(full + " takes SHEET(INDEX) or none, not " +
+                                               quoted(v));
+        return book.describe(*p);
+    };
 
     // A picture of a sheet, as SHEET(INDEX).Picture: readable, never set.
     if (auto p = book.parse(object); p && !p->empty() && property == "Picture") {
@@ -192,23 +242,24 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object,
         return Accessor{ValueForm::Field, [&book, picture] { return book.describe(picture); },
                         [full](std::string_view) -> std::optional<std::string> {
                             return full + " cannot be set";
-                        }};
+                        },
+                        picture_reader};
     }
 
     runtime::Element* e = find_element(object);
     if (!e) {
-        *error = "unknown element or timer '" + std::string(object) + "'";
+        *error = "unknown element or timer " + quoted(object);
         return std::nullopt;
     }
     using runtime::ElementKind;
     auto no_such = [&]() -> std::optional<Accessor> {
-        *error = std::string(object) + " has no " + std::string(property);
+        *error = std::string(object) + " has no " + quoted(property);
         return std::nullopt;
     };
     auto position = [&](auto get, auto set) -> std::optional<Accessor> {
-        return Accessor{
-            ValueForm::Field, [e, get] { return std::to_string(get(*e)); },
-            integer_setter(full, -kTwipsLimit, kTwipsLimit, [e, set](int v) { set(*e, v); })};
+        return integer_accessor(
+            full, -kTwipsLimit, kTwipsLimit, [e, get] { return get(*e); },
+            [e, set](std::int64_t v) { set(*e, int(v)); });
     };
     if (property == "Left")
         return position([](runtime::Element& x) { return x.left(); },
@@ -223,12 +274,12 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object,
         return position([](runtime::Element& x) { return x.height(); },
                         [](runtime::Element& x, int v) { x.set_height(v); });
     if (property == "Visible")
-        return Accessor{ValueForm::Field, [e] { return boolean(e->visible()); },
-                        boolean_setter(full, [e](bool b) { e->set_visible(b); })};
+        return boolean_accessor(
+            full, [e] { return e->visible(); }, [e](bool b) { e->set_visible(b); });
     if (property == "Enabled") {
         if (!e->is_control()) return no_such();
-        return Accessor{ValueForm::Field, [e] { return boolean(e->enabled()); },
-                        boolean_setter(full, [e](bool b) { e->set_enabled(b); })};
+        return boolean_accessor(
+            full, [e] { return e->enabled(); }, [e](bool b) { e->set_enabled(b); });
     }
     if (property == "Caption") {
         if (e->kind() == ElementKind::Label) return caption_of(static_cast<runtime::Label*>(e));
@@ -242,20 +293,29 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object,
                         [box](std::string_view v) -> std::optional<std::string> {
                             box->set_text(std::string(v));
                             return std::nullopt;
-                        }};
+                        },
+                        verbatim};
     }
     if (property == "EscapedText") {
-        // The text as escape_text writes it: for a text that holds what a line cannot say
-        // verbatim (a '#' after a blank, a blank at the end, a control character).
+        // The text as escape_text writes it, for a text that holds what a line cannot hold
+        // verbatim. Values are compared, not spellings: "%20a" and "%20%61" are one text.
         if (e->kind() != ElementKind::TextBox) return no_such();
         auto* box = static_cast<runtime::TextBox*>(e);
-        return Accessor{ValueForm::RestOfLine, [box] { return escape_text(box->text()); },
-                        [box, full](std::string_view v) -> std::optional<std::string> {
-                            auto text = unescape_text(v);
-                            if (!text) return full + " takes %XX escapes of two hexadecimal digits";
-                            box->set_text(std::move(*text));
-                            return std::nullopt;
-                        }};
+        auto read = [full](std::string_view v) -> Checked<std::string> {
+            auto text = outside::unescape_text(v);
+            if (!text)
+                return Checked<std::string>::wrong(
+                    full + " takes %XX escapes of two hexadecimal digits, not " + quoted(v));
+            return std::move(*text);
+        };
+        return Accessor{
+            ValueForm::RestOfLine, [box] { return outside::escape_text(box->text()); },
+            setter_of(read, [box](std::string text) { box->set_text(std::move(text)); }),
+            [read](std::string_view v) -> Checked<std::string> {
+                auto text = read(v);
+                if (!text) return text;
+                return outside::escape_text(*text);
+            }};
     }
     if (property == "Picture") {
         if (e->kind() != ElementKind::Image) return no_such();
@@ -263,12 +323,11 @@ std::optional<Names::Accessor> Names::find_property(std::string_view object,
         return Accessor{ValueForm::Field, [img, &book] { return book.describe(img->picture()); },
                         [img, &book, full](std::string_view v) -> std::optional<std::string> {
                             auto p = book.parse(v);
-                            if (!p)
-                                return full + " takes SHEET(INDEX) or none, not '" +
-                                       std::string(v) + "'";
+                            if (!p) return full + " takes SHEET(INDEX) or none, not " + quoted(v);
                             img->set_picture(*p);
                             return std::nullopt;
-                        }};
+                        },
+                        picture_reader};
     }
     return no_such();
 }
@@ -287,7 +346,11 @@ std::vector<std::pair<std::string, std::string>> Names::dump() const {
             for (const char* p : {"Left", "Top", "Width", "Height", "Visible", "Enabled", "Caption",
                                   "Text", "Picture"}) {
                 std::string name = e->name() + "." + p;
-                if (auto a = find(name, &unused)) out.emplace_back(name, a->get());
+                auto a = find(name, &unused);
+                if (!a) continue;
+                std::string value = a->get();
+                std::string shown = as_line(name, {&value});
+                out.emplace_back(std::move(shown), std::move(value));
             }
         }
         for (auto& t : screen->timers()) {
@@ -296,6 +359,20 @@ std::vector<std::pair<std::string, std::string>> Names::dump() const {
         }
     }
     return out;
+}
+
+bool holds_verbatim(std::string_view value) {
+    return outside::escape_text(value) == value;
+}
+
+std::string as_line(std::string name, std::initializer_list<std::string*> values) {
+    constexpr std::string_view kText = ".Text";
+    if (!name.ends_with(kText) || std::all_of(values.begin(), values.end(),
+                                              [](std::string* v) { return holds_verbatim(*v); }))
+        return name;
+    for (std::string* value : values) *value = outside::escape_text(*value);
+    name.replace(name.size() - kText.size(), kText.size(), ".EscapedText");
+    return name;
 }
 
 }  // namespace scenario

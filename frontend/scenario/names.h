@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "frontend/computer/computer.h"
+#include "frontend/outside/numbers.h"
 #include "screens/program.h"
 
 namespace scenario {
@@ -29,12 +31,16 @@ public:
         std::function<std::string()> get;
         // Returns an error in plain English, or nothing when the value was set.
         std::function<std::optional<std::string>(std::string_view)> set;
+        // The value a script's text names, written as `get` writes it, so that `expect`
+        // compares values, not spellings; or what is wrong with a text that names no value of
+        // the name's kind (the same values `set` takes).
+        std::function<outside::Checked<std::string>(std::string_view)> read;
     };
 
     // The accessor of a name, or an error saying why the name is unknown.
     std::optional<Accessor> find(std::string_view name, std::string* error) const;
 
-    // Every name with its value, in a fixed order.
+    // Every name with its value, in a fixed order, as a line can hold it (as_line).
     std::vector<std::pair<std::string, std::string>> dump() const;
 
 private:
@@ -49,5 +55,13 @@ private:
     screens::Program& program_;
     computer::Computer& computer_;
 };
+
+// The name under which a line holds `values` of `name`: a text box's text that a line cannot
+// hold verbatim (a line break, a '#' after a blank, a blank at its end, a letter outside
+// ASCII) is written as the box's EscapedText, the values escaped in place; any other name and
+// value stay as they are.
+std::string as_line(std::string name, std::initializer_list<std::string*> values);
+// Whether `value` is written as it is.
+bool holds_verbatim(std::string_view value);
 
 }  // namespace scenario

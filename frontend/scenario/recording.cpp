@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "frontend/scenario/escaped_text.h"
+#include "frontend/outside/escaped_text.h"
 #include "frontend/scenario/names.h"
+#include "runtime/characters.h"
 
 namespace scenario {
 
@@ -23,6 +24,7 @@ Recording::Recording(screens::Program& program, computer::Computer& computer, st
     line() << "set ComputerSeed " << computer_.seed() << '\n';
     for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
         if (computer_.plays(player)) computer_level(player);
+    out_.flush();
 }
 
 runtime::Ms Recording::now() const {
@@ -43,7 +45,8 @@ void Recording::key_down(const runtime::TextBox& box, const runtime::KeyEvent& k
     if (box.screen().focus() != &box) {
         // The handler took the focus away: `key` types nothing either.
     } else if (named.code == runtime::key::Backspace) {
-        if (length > 0) pending.typing = Effect{length - 1, 1, {}};
+        std::size_t last = runtime::last_character_size(box.text());
+        if (length > 0) pending.typing = Effect{length - last, last, {}};
     } else if (named.typed && length < runtime::TextBox::kMaxLength) {
         pending.typing = Effect{length, 0, std::string(1, named.typed)};
     }
@@ -53,6 +56,7 @@ void Recording::key_down(const runtime::TextBox& box, const runtime::KeyEvent& k
         line() << "key " << runtime::key_name(key.code, key.shift) << '\n';
         pending_.reset();
     }
+    out_.flush();
 }
 
 void Recording::settle_key() {
@@ -69,24 +73,28 @@ void Recording::edit(const runtime::TextBox& box, std::size_t at, std::size_t co
         pending_->typing == Effect{at, count, std::string(with)}) {
         line() << "key " << runtime::key_name(pending_->key.code, pending_->key.shift) << '\n';
         pending_.reset();
+        out_.flush();
         return;
     }
     settle_key();
     line() << "edit " << box.name() << ' ' << at << ' ' << count;
-    if (!with.empty()) out_ << ' ' << escape_text(with);
+    if (!with.empty()) out_ << ' ' << outside::escape_text(with);
     out_ << '\n';
+    out_.flush();
 }
 
 void Recording::press(const runtime::KeyEvent& key) {
     if (finished_) return;
     settle_key();
     line() << "press " << runtime::key_name(key.code, key.shift) << '\n';
+    out_.flush();
 }
 
 void Recording::click(const runtime::Element& element) {
     if (finished_) return;
     settle_key();
     line() << "click " << element.name() << '\n';
+    out_.flush();
 }
 
 void Recording::focus(const runtime::Screen& screen) {
@@ -94,18 +102,21 @@ void Recording::focus(const runtime::Screen& screen) {
     settle_key();
     const runtime::Element* focus = screen.focus();
     line() << "set Focus " << (focus ? focus->name() : std::string("none")) << '\n';
+    out_.flush();
 }
 
 void Recording::focus_next() {
     if (finished_) return;
     settle_key();
     line() << "key Tab\n";
+    out_.flush();
 }
 
 void Recording::computer_level(fighters::PlayerNo player) {
     if (finished_) return;
     settle_key();
     line() << "set " << player_name(player) << ' ' << int(computer_.level(player)) << '\n';
+    out_.flush();
 }
 
 void Recording::check_state() {
@@ -113,17 +124,16 @@ void Recording::check_state() {
     settle_key();
     Names names(program_, computer_);
     const runtime::Ms at = program_.runtime.now();
-    for (const auto& [name, value] : names.dump()) {
-        // A text that a line cannot hold verbatim is checked in its escaped form.
-        constexpr std::string_view kText = ".Text";
-        std::string escaped = escape_text(value);
-        if (name.ends_with(kText) && escaped != value) {
-            out_ << at << " expect " << name.substr(0, name.size() - kText.size())
-                 << ".EscapedText " << escaped << '\n';
-            continue;
-        }
+    for (const auto& [name, value] : names.dump())
         out_ << at << " expect " << name << ' ' << value << '\n';
-    }
+}
+
+void Recording::flush() {
+    if (finished_) return;
+    // A key-down waits for the edit of its own millisecond; once the game is past it, none
+    // can come.
+    if (pending_ && pending_->at < program_.runtime.now()) settle_key();
+    out_.flush();
 }
 
 void Recording::finish() {

@@ -17,6 +17,11 @@
 //   - clicks, focus moves (`set Focus`, and Tab's `key Tab`), and who plays each fighter.
 // The computer's own keys and clicks are not written: the script sets the same seed and the
 // computer plays them again.
+//
+// Each input is handed on to the stream as soon as it is written (the stream is flushed), so
+// a file holds the game up to its last input whatever ends the program; only the state at the
+// end waits for finish(). A live game writes to a file through outside::StreamingFile, which
+// never waits for the file and says once what went wrong with it.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +64,10 @@ public:
     // Expects every name `dump` lists to hold its present value, at the time the game has come
     // to.
     void check_state();
+    // Hands on a key-down whose edit can no longer come (the game is past its millisecond)
+    // and flushes the stream; for the moments a live game hands on what it has (a screen
+    // change).
+    void flush();
     // The end of play: the state checked one last time. Nothing is written after it.
     void finish();
     bool finished() const { return finished_; }

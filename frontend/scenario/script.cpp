@@ -7,12 +7,15 @@
 #include <sstream>
 #include <vector>
 
-#include "frontend/scenario/escaped_text.h"
+#include "frontend/outside/escaped_text.h"
+#include "frontend/outside/lines.h"
 #include "frontend/scenario/names.h"
 
 namespace scenario {
 
 namespace {
+
+using outside::quoted;
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
@@ -20,17 +23,6 @@ bool is_blank(char c) {
 
 // The last millisecond a script may name: the largest time a 32-bit clock can hold.
 constexpr runtime::Ms kLastTime = 2147483647;
-
-// A word of the script in single quotes, for error lines. (Built by appending: GCC 12 warns
-// of overlapping copies, wrongly, when a string literal is added to a temporary string.)
-std::string quoted(std::string_view word) {
-    std::string text;
-    text.reserve(word.size() + 2);
-    text += '\'';
-    text += word;
-    text += '\'';
-    return text;
-}
 
 // A line cut into fields; `rest` keeps where each field starts, for verbatim values.
 struct Fields {
@@ -84,7 +76,7 @@ public:
         runtime::Ms time = 0;
         auto [end, err] = std::from_chars(when.data(), when.data() + when.size(), time);
         if (err != std::errc() || time > kLastTime)
-            return malformed("time " + std::string(when) + " is past " + std::to_string(kLastTime) +
+            return malformed("time " + quoted(when) + " is past " + std::to_string(kLastTime) +
                              ", the last time a script may name");
         if (time < program_.runtime.now())
             return malformed("time " + std::to_string(time) + " comes before the previous line's " +
@@ -155,6 +147,12 @@ public:
 
     Outcome outcome() const { return outcome_; }
 
+    void too_long(int number) {
+        line_ = number;
+        malformed("the line is longer than " + std::to_string(kLongestLine) +
+                  " bytes, the longest a script may hold");
+    }
+
 private:
     static std::string value_of(const Names::Accessor& a, std::string_view line, const Fields& f) {
         if (a.form == ValueForm::Field)
@@ -207,8 +205,10 @@ private:
         std::size_t after_count = f.starts[4] + f.words[4].size();
         std::string_view rest =
             after_count + 1 > line.size() ? std::string_view() : line.substr(after_count + 1);
-        auto text = unescape_text(rest);
-        if (!text) return malformed("the text of edit takes %XX escapes of two hexadecimal digits");
+        auto text = outside::unescape_text(rest);
+        if (!text)
+            return malformed("the text of edit takes %XX escapes of two hexadecimal digits, not " +
+                             quoted(rest));
         // A text box of a screen that is not shown cannot be edited: nothing happens.
         if (shown) static_cast<runtime::TextBox*>(element)->replace(numbers[0], numbers[1], *text);
         return true;
@@ -219,17 +219,24 @@ private:
         return true;
     }
 
-    bool expect(const Names::Accessor& a, std::string_view name, const std::string& value) {
-        if (a.form == ValueForm::Field && value.empty())
+    // Compares values, not spellings: the line's value is read as the name's kind (a value of
+    // another kind is malformed) and written as the name writes it.
+    bool expect(const Names::Accessor& a, std::string_view name, const std::string& text) {
+        if (a.form == ValueForm::Field && text.empty())
             return malformed("expect " + std::string(name) + " takes a value");
+        auto wanted = a.read(text);
+        if (!wanted) return malformed(wanted.why());
         std::string actual = a.get();
-        if (actual == value) {
+        if (actual == *wanted) {
             ++outcome_.passed;
-        } else {
-            ++outcome_.failed;
-            out_ << file_ << ':' << line_ << ": expected " << name << ' ' << value << ", got "
-                 << actual << '\n';
+            return true;
         }
+        ++outcome_.failed;
+        // A miss line is one line, whatever the texts hold.
+        std::string want = *wanted;
+        std::string shown = as_line(std::string(name), {&want, &actual});
+        out_ << file_ << ':' << line_ << ": expected " << shown << ' ' << want << ", got " << actual
+             << '\n';
         return true;
     }
 
@@ -254,12 +261,28 @@ private:
 Outcome run_script_on(screens::Program& program, computer::Computer& computer, std::istream& script,
                       const std::string& file_name, std::ostream& out, const ShotWriter& shot) {
     Interpreter interpreter(program, computer, file_name, out, shot);
+    std::streambuf* bytes = script.rdbuf();
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
-        if (!interpreter.run_line(line, ++number)) break;
+    bool cut_short = false;
+    while (bytes) {
+        outside::LineEnd end = outside::read_line(*bytes, line, kLongestLine);
+        if (end == outside::LineEnd::EndOfInput && line.empty()) break;
+        ++number;
+        if (end == outside::LineEnd::TooLong) {
+            interpreter.too_long(number);
+            break;
+        }
+        if (!interpreter.run_line(line, number)) break;
+        if (end == outside::LineEnd::EndOfInput) {
+            cut_short = true;
+            break;
+        }
     }
-    return interpreter.outcome();
+    Outcome outcome = interpreter.outcome();
+    outcome.lines = number;
+    outcome.cut_short = cut_short;
+    return outcome;
 }
 
 Outcome run_script(std::istream& script, const std::string& file_name, std::ostream& out,

@@ -21,7 +21,15 @@ struct Outcome {
     int passed = 0;
     int failed = 0;
     bool malformed = false;  // a line could not be understood (or the file not read)
+    int lines = 0;           // the lines read, blank and comment lines too
+    bool cut_short = false;  // the last line had no line end
 };
+
+// The longest line a script may hold, in bytes: room for a full key box's text written
+// escaped (three bytes a byte) after its time, verb and name, as a recording writes it. A
+// longer line is malformed, so a file that never ends a line costs no more than this.
+inline constexpr std::size_t kLongestLine = std::size_t(128) << 10;
+static_assert(kLongestLine > 3 * runtime::TextBox::kMaxLength + 100);
 
 // Runs one script on a fresh program. Failed expectations and malformed lines are reported
 // on `out` as FILE:LINE: ...; the closing "FILE: N passed, N failed" line is the caller's.

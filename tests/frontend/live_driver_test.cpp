@@ -241,10 +241,12 @@ TEST_P(ClosingEitherWindow, EndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(BattleOrSelect, ClosingEitherWindow, testing::Bool());
 
-// `kill` and Ctrl+C end the game as closing a window does, from the event loop.
+// `kill`, Ctrl+C and a closed terminal end the game as closing a window does, from the event
+// loop.
 class EndingBySignal : public LiveGame, public testing::WithParamInterface<int> {};
 
 TEST_P(EndingBySignal, EndsTheProgramAsClosingAWindowDoes) {
+    ::signal(GetParam(), SIG_DFL);  // as a game started from a terminal finds it
     frontend::EndOnSignals ending([this] { driver.quit(); });
     run_to(10);
     ASSERT_TRUE(battle_window().isVisible());
@@ -271,8 +273,29 @@ TEST_P(EndingBySignal, PutsBackTheHandlerItFound) {
     EXPECT_EQ(quits, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(TermAndInt, EndingBySignal, testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return info.param == SIGTERM ? "TERM" : "INT"; });
+// Started with the signal ignored (`nohup brawlbo2`, a background job of a script), the game
+// leaves it ignored.
+TEST_P(EndingBySignal, LeavesASignalIgnoredThatWasIgnoredAtStart) {
+    struct sigaction before = {};
+    ASSERT_EQ(::sigaction(GetParam(), nullptr, &before), 0);
+    ::signal(GetParam(), SIG_IGN);
+    {
+        frontend::EndOnSignals ending([this] { driver.quit(); });
+        ::raise(GetParam());
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(quits, 0);
+    }
+    struct sigaction after = {};
+    ::sigaction(GetParam(), &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
+INSTANTIATE_TEST_SUITE_P(TermIntAndHup, EndingBySignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) {
+                             return info.param == SIGTERM  ? "TERM"
+                                    : info.param == SIGINT ? "INT"
+                                                           : "HUP";
+                         });
 
 TEST_F(LiveGame, ClosingMidFallAndMidKickLeavesTheEventLoopCleanly) {
     auto& b = program.battle;

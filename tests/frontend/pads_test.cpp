@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -17,7 +18,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "frontend/qt/live_driver.h"
 #include "frontend/qt/pad_watch.h"
 #include "frontend/qt/pixels.h"
+#include "frontend/qt/virtual_pad_feed.h"
 #include "screens/program.h"
 #include "tests/frontend/hand_moved_clock.h"
 
@@ -201,6 +205,44 @@ TEST_F(PadGame, AHeldDirectionOutlastsTheKeyBoxLosingTheFocus) {
 
 // A pad plugged in makes the system's list of input devices change; that alone wakes the
 // pads, also before the system's first input device, when the list's folder does not exist.
+// The developer's pipe of virtual pad commands fails as cleanly as a player's feature: only a
+// named pipe is taken (a file or a device would read as always ready), a line past the
+// feed's longest is dropped and said once, a wrong command is said, and the rest plays.
+TEST_F(PadGame, TheVirtualPadsPipeTakesOnlyAPipeAndSaysWhatItDrops) {
+    QTemporaryDir dir;
+    std::ostringstream said;
+    outside::Complaints complaints("brawlbo2", &said);
+    const std::string regular = dir.filePath("pads.txt").toStdString();
+    std::ofstream(regular) << "attach\n";
+    for (const std::string& not_a_pipe : {regular, std::string("/dev/zero")}) {
+        frontend::VirtualPadFeed refused(watch, program, not_a_pipe, complaints);
+        EXPECT_FALSE(refused.open()) << not_a_pipe;
+    }
+    EXPECT_NE(said.str().find("'/dev/zero', which is no named pipe (make one with mkfifo); no "
+                              "virtual pads\n"),
+              std::string::npos)
+        << said.str();
+    said.str("");
+
+    const std::string fifo = dir.filePath("pads").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    frontend::VirtualPadFeed feed(watch, program, fifo, complaints);
+    ASSERT_TRUE(feed.open());
+    run_to(100);
+    int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::string lines = std::string(3 * frontend::VirtualPadFeed::kLongestLine, 'z') + "\n" +
+                              std::string(5000, 'y') + "\nattach\nfrobnicate 1\ndown 1 x\n";
+    ASSERT_EQ(::write(writer, lines.data(), lines.size()), ssize_t(lines.size()));
+    for (int i = 0; i < 200 && !timer_on("P1Punch"); ++i) QCoreApplication::processEvents();
+    ::close(writer);
+    EXPECT_TRUE(timer_on("P1Punch")) << said.str();
+    EXPECT_EQ(said.str(),
+              "brawlbo2: virtual pads: a line longer than 1024 bytes is dropped (and any other "
+              "after it, without a word)\n"
+              "brawlbo2: virtual pads: no command 'frobnicate'\n");
+}
+
 TEST(PadWatchDeviceList, APadPluggedInIsTakenWhenTheListChanges) {
     screens::Program program;
     HandMovedClock clock;

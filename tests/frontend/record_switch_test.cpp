@@ -1,6 +1,7 @@
 // BRAWLBO2_RECORD=FILE: the live game writes what reached it to FILE, and when it is ended (here
-// by SIGTERM, as `kill` ends it) the state it ended in; the scenario runner plays the file
-// again and every check holds. Without the switch nothing is recorded.
+// by SIGTERM, as `kill` ends it, or SIGHUP, as a closed terminal does) the state it ended in; the
+// scenario runner plays the file again and every check holds. Without the switch nothing is
+// recorded.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -51,7 +52,10 @@ std::unique_ptr<Game> game_recording_to(const QString& path) {
     return game;
 }
 
-TEST(RecordSwitch, AGameEndedBySigtermLeavesAScriptThatPlaysItAgain) {
+// Ended by `kill` or by its terminal closing, the game leaves a whole script.
+class RecordSwitchEnded : public testing::TestWithParam<int> {};
+
+TEST_P(RecordSwitchEnded, LeavesAScriptThatPlaysTheGameAgain) {
     QTemporaryDir dir;
     const QString path = dir.filePath("play.scn");
     auto game = game_recording_to(path);
@@ -71,7 +75,7 @@ TEST(RecordSwitch, AGameEndedBySigtermLeavesAScriptThatPlaysItAgain) {
     QTest::mouseClick(&back, Qt::LeftButton);
     run_driver_to(game->driver, game->clock, 2500);
 
-    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_EQ(::raise(GetParam()), 0);
     for (int i = 0; i < 10 && game->quits == 0; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(game->quits, 1);
 
@@ -92,6 +96,9 @@ TEST(RecordSwitch, AGameEndedBySigtermLeavesAScriptThatPlaysItAgain) {
     EXPECT_EQ(outcome.failed, 0) << report.str();
     EXPECT_GT(outcome.passed, 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(TermAndHup, RecordSwitchEnded, testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return info.param == SIGTERM ? "TERM" : "HUP"; });
 
 TEST(RecordSwitch, WithoutItOrWhereTheFileCannotBeWrittenTheGamePlaysAndRecordsNothing) {
     Game plain;

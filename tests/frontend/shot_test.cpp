@@ -1,5 +1,6 @@
 // Pictures for the scenario runner: the battle screen as its window draws it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -41,13 +42,27 @@ TEST(Shot, TheBattleScreenAtTimeZero) {
     for (const Sample& s : samples) EXPECT_EQ(shot.pixelColor(s.at), s.colour) << s.what;
 }
 
-TEST(Shot, AnUnwritablePathIsReported) {
+// A picture that could not be written whole is an error that names the path and the reason,
+// never a shot taken: a missing folder, a folder, a full disk, a pipe nobody reads.
+TEST(Shot, APathThatCannotTakeThePictureIsReported) {
     screens::Program program;
     computer::Computer nobody(program);
     frontend::ShotStudio studio;
-    auto error = studio.shoot(program, nobody, "/nonexistent-folder/battle.png");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("/nonexistent-folder/battle.png"), std::string::npos) << *error;
+    QTemporaryDir dir;
+    const std::string pipe = dir.filePath("unread.png").toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path, why;
+    };
+    for (const Case& c : {Case{"/nonexistent-folder/battle.png", "No such file or directory"},
+                          Case{dir.path().toStdString(), "it is a directory"},
+                          Case{"/dev/full", "No space left on device"},
+                          Case{pipe, "nothing reads the named pipe"}}) {
+        auto error = studio.shoot(program, nobody, c.path);
+        ASSERT_TRUE(error.has_value()) << c.path;
+        EXPECT_NE(error->find("'" + c.path + "'"), std::string::npos) << *error;
+        EXPECT_NE(error->find(c.why), std::string::npos) << *error;
+    }
 }
 
 // The tags that say which fighters the computer plays lie on bare background, under the bars

@@ -11,16 +11,8 @@
 
 #include "frontend/random_play/random_play.h"
 
-namespace {
-
-// Long enough for a fight's worth of mashing; longer inputs only repeat the same states
-// more slowly.
-constexpr std::size_t kMaxBytes = 4096;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::span<const std::uint8_t> bytes(data, std::min(size, kMaxBytes));
+    std::span<const std::uint8_t> bytes(data, std::min(size, reliability::kLongestFuzzInput));
     reliability::PlayResult result = reliability::play(reliability::events_from_bytes(bytes), {},
                                                        reliability::Bookkeeping::VerdictOnly);
     if (result.fault) {

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
+#include "frontend/outside/files.h"
 #include "frontend/scenario/script.h"
 
 namespace {
@@ -89,10 +93,68 @@ TEST_F(RecordingTest, AnEditElsewhereIsAKeydownAndTheEditAsTheBoxMadeIt) {
               "0 set ComputerSeed 1\n10 edit KeyDownText 0 0 ab\n10 keydown I\n"
               "10 edit KeyDownText 1 0 i\n12 keydown T\n13 edit KeyDownText 3 0 t\n"
               "13 keydown Backspace\n13 edit KeyDownText 0 1\n"
-              "13 edit KeyDownText 0 0 \xc3\xa9 %23\n");
-    EXPECT_NE(out.str().find("30 expect KeyDownText.EscapedText \xc3\xa9 %23ibt\n"),
+              "13 edit KeyDownText 0 0 %C3%A9 %23\n");
+    EXPECT_NE(out.str().find("30 expect KeyDownText.EscapedText %C3%A9 %23ibt\n"),
               std::string::npos);
     expect_replays();
+}
+
+// Whatever the box holds (a pasted line break, a letter of two bytes), the recording writes it
+// on its lines escaped, Backspace takes a whole letter as the real box does, and it replays.
+TEST_F(RecordingTest, ATextNoLineCanHoldIsWrittenEscapedAndReplays) {
+    run_to(10);
+    edit(0, 0, "a\n5 click Command1\n\xc3\xa9");  // a paste that looks like lines
+    auto& box = program.battle.KeyDownText;
+    box.on_key_down({runtime::key::Backspace, false, 0});
+    recording.key_down(box, {runtime::key::Backspace, false, 0});
+    edit(box.text().size() - 2, 2, "");  // the real box takes the whole letter
+    run_to(20);
+    recording.finish();
+    EXPECT_EQ(inputs(),
+              "0 set ComputerSeed 1\n10 edit KeyDownText 0 0 a%0A5 click Command1%0A%C3%A9\n"
+              "10 key Backspace\n");
+    EXPECT_NE(out.str().find("\n20 expect KeyDownText.EscapedText a%0A5 click Command1%0A\n"),
+              std::string::npos);
+    expect_replays();
+}
+
+// Written to a file as the game goes: each input is in the file once it is told, before the
+// game ends, so a game that dies leaves its play up to then; a file that fails is said once.
+TEST(RecordingToAFile, EachInputIsInTheFileOnceItIsTold) {
+    const std::string path = testing::TempDir() + "/recording-as-it-goes.scn";
+    std::ostringstream said;
+    auto file =
+        outside::StreamingFile::open(path, "the recording", outside::Complaints("brawlbo2", &said));
+    ASSERT_TRUE(file);
+    screens::Program program;
+    computer::Computer computer{program};
+    scenario::Recording recording{program, computer, file->stream()};
+    auto in_file = [&path] {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_NE(in_file().find("\n0 set ComputerSeed 1\n"), std::string::npos);
+    computer.run_until(40);
+    recording.click(program.battle.Command3);
+    EXPECT_TRUE(in_file().ends_with("\n40 click Command3\n")) << in_file();
+    recording.press(*runtime::parse_key("K"));
+    EXPECT_TRUE(in_file().ends_with("\n40 press K\n")) << in_file();
+    recording.finish();
+    file->close();
+    EXPECT_NE(in_file().find("\n40 expect Screen BattleForm\n"), std::string::npos);
+    EXPECT_EQ(said.str(), "");
+    std::remove(path.c_str());
+
+    auto full = outside::StreamingFile::open("/dev/full", "the recording",
+                                             outside::Complaints("brawlbo2", &said));
+    ASSERT_TRUE(full);
+    scenario::Recording lost{program, computer, full->stream()};
+    lost.click(program.battle.Command3);
+    lost.finish();
+    full->close();
+    EXPECT_EQ(said.str(),
+              "brawlbo2: stopped writing the recording '/dev/full': No space left on device\n");
+    EXPECT_EQ(full->error(), "No space left on device");
 }
 
 TEST_F(RecordingTest, EveryStateCheckAndTheComputersPlayReplay) {

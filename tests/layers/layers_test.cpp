@@ -24,13 +24,14 @@ struct Layer {
 
 // Bottom to top. A file may include from its own layer and the layers below it.
 // clang-format off
-constexpr std::array<Layer, 12> kLayers = {{
+constexpr std::array<Layer, 13> kLayers = {{
     {"runtime/", true, true},                // the forms runtime: screens, elements, timers
     {"fighters/", true, true},               // roster, frame table, battle screen, timer list
     {"movement/", true, true},               // keys, idle, walking, facing, standing, blocking
     {"combat/", true, true},                 // blows, hurts, falls, health bars
     {"screens/", true, true},                // select screen, start-up, Back and Done, wiring
     {"assets/", false, true},                // the art, drawn with Qt's painter
+    {"frontend/outside/", true, true},       // what comes in from outside, checked
     {"frontend/computer/", true, true},      // computer players: what they see, each level
     {"frontend/scenario/", true, true},      // scenario scripts
     {"frontend/random_play/", true, true},   // random play with every rule watched

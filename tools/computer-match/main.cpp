@@ -20,7 +20,6 @@
 // ends in the same state. Exit status 0 when both hold and the goal is met.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -30,6 +29,9 @@
 
 #include "frontend/computer/computer.h"
 #include "frontend/computer/liveliness.h"
+#include "frontend/outside/complaints.h"
+#include "frontend/outside/escaped_text.h"
+#include "frontend/outside/numbers.h"
 #include "frontend/random_play/state_hash.h"
 
 namespace {
@@ -153,27 +155,51 @@ struct Options {
     std::optional<std::string> pairing;
 };
 
-template <typename Number>
-bool parse(std::string_view text, Number& out) {
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return err == std::errc() && end == text.data() + text.size();
-}
-
+// Reads the command line; says in one line what is wrong with it, if anything.
 std::optional<Options> parse_options(int argc, char** argv) {
+    const outside::Complaints say("brawlbo2-computer-match");
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
-        if (i + 1 >= argc) return std::nullopt;
+        if (i + 1 >= argc) {
+            say.say(outside::quoted(flag) + " takes a value, or is no option");
+            return std::nullopt;
+        }
         std::string_view value = argv[++i];
+        auto took = [&](const auto& checked) {
+            if (!checked) say.say(std::string(flag) + " " + checked.why());
+            return bool(checked);
+        };
         if (flag == "--minutes") {
-            if (!parse(value, o.minutes) || o.minutes <= 0) return std::nullopt;
+            auto minutes = outside::decimal_number(value, 0.0001, 100000);
+            if (!took(minutes)) return std::nullopt;
+            o.minutes = *minutes;
         } else if (flag == "--seeds") {
-            if (!parse(value, o.seeds) || o.seeds <= 0) return std::nullopt;
+            auto seeds = outside::whole_number(value, 1, 1'000'000);
+            if (!took(seeds)) return std::nullopt;
+            o.seeds = int(*seeds);
         } else if (flag == "--first-seed") {
-            if (!parse(value, o.first_seed)) return std::nullopt;
+            // Room for every seed after it.
+            auto first = outside::whole_number(value, outside::kLowestWhole,
+                                               outside::kHighestWhole - 1'000'000);
+            if (!took(first)) return std::nullopt;
+            o.first_seed = *first;
         } else if (flag == "--pairing") {
+            bool known = false;
+            std::string names;
+            for (const Pairing& pairing : kPairings) {
+                std::string name =
+                    std::string(pairing.upper.name) + ":" + std::string(pairing.lower.name);
+                known = known || name == value;
+                names += (names.empty() ? "" : ", ") + name;
+            }
+            if (!known) {
+                say.say("--pairing takes " + names + ", not " + outside::quoted(value));
+                return std::nullopt;
+            }
             o.pairing = std::string(value);
         } else {
+            say.say("unknown option " + outside::quoted(flag));
             return std::nullopt;
         }
     }

@@ -9,16 +9,17 @@
 // in every session, seeded afresh each session, and the generated keys for it do nothing.
 //   brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "frontend/outside/complaints.h"
+#include "frontend/outside/escaped_text.h"
+#include "frontend/outside/files.h"
+#include "frontend/outside/numbers.h"
 #include "frontend/random_play/random_play.h"
 #include "frontend/random_play/state_hash.h"
 
@@ -38,10 +39,9 @@ constexpr const char* kUsage =
     "                            [--computer1 LEVEL] [--computer2 LEVEL]  (LEVEL 0 to 3)\n"
     "       brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]\n";
 
-template <typename Number>
-bool parse_number(std::string_view text, Number& out) {
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return err == std::errc() && end == text.data() + text.size();
+// What was wrong with the command line, said in one line before the usage.
+void wrong(std::string_view what) {
+    outside::Complaints("brawlbo2-random-play").say(what);
 }
 
 std::optional<Arguments> parse_arguments(int argc, char** argv) {
@@ -52,27 +52,39 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
             args.run.pace = Pace::Burst;
             continue;
         }
-        if (i + 1 >= argc) return std::nullopt;
+        if (i + 1 >= argc) {
+            wrong(outside::quoted(flag) + " takes a value, or is no option");
+            return std::nullopt;
+        }
         std::string_view value = argv[++i];
+        // Whether the value was taken; if not, says why.
+        auto took = [&](const auto& checked) {
+            if (!checked) wrong(std::string(flag) + " " + checked.why());
+            return bool(checked);
+        };
         if (flag == "--seed") {
-            if (!parse_number(value, args.run.seed)) return std::nullopt;
+            auto seed = outside::whole_number(value, 0);
+            if (!took(seed)) return std::nullopt;
+            args.run.seed = std::uint64_t(*seed);
         } else if (flag == "--hours") {
-            if (!parse_number(value, args.run.hours) || args.run.hours <= 0) return std::nullopt;
+            auto hours = outside::decimal_number(value, 0.0001, 100000);
+            if (!took(hours)) return std::nullopt;
+            args.run.hours = *hours;
         } else if (flag == "--session-minutes") {
-            double minutes = 0;
-            if (!parse_number(value, minutes) || minutes <= 0) return std::nullopt;
-            args.run.session_ms = runtime::Ms(minutes * 60'000);
+            auto minutes = outside::decimal_number(value, 0.0001, 100000);
+            if (!took(minutes)) return std::nullopt;
+            args.run.session_ms = runtime::Ms(*minutes * 60'000);
         } else if (flag == "--computer1" || flag == "--computer2") {
-            int number = 0;
-            if (!parse_number(value, number)) return std::nullopt;
-            auto level = computer::level_from_number(number);
-            if (!level) return std::nullopt;
-            args.run.computer[flag == "--computer1" ? 0 : 1] = *level;
+            auto number = outside::whole_number(value, 0, computer::kHighestLevel);
+            if (!took(number)) return std::nullopt;
+            args.run.computer[flag == "--computer1" ? 0 : 1] =
+                *computer::level_from_number(int(*number));
         } else if (flag == "--write-scenario") {
             args.scenario_file = std::string(value);
         } else if (flag == "--from-fuzz-input") {
             args.fuzz_input = std::string(value);
         } else {
+            wrong("unknown option " + outside::quoted(flag));
             return std::nullopt;
         }
     }
@@ -83,12 +95,12 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
 
 bool write_scenario_file(const std::string& path, const std::vector<Event>& events,
                          const ScriptOptions& options) {
-    std::ofstream file(path);
-    write_scenario(file, events, options);
-    if (!file) {
-        std::cerr << "brawlbo2-random-play: cannot write " << path << '\n';
-        return false;
-    }
+    auto file = outside::StreamingFile::open(path, "the scenario",
+                                             outside::Complaints("brawlbo2-random-play"));
+    if (!file) return false;
+    write_scenario(file->stream(), events, options);
+    file->close();
+    if (file->error()) return false;
     std::cout << "scenario          " << path << '\n';
     return true;
 }
@@ -111,13 +123,23 @@ void print_figures(const Figures& figures, double wall_ms) {
 
 // Plays a fuzzer's input file: the way from a crash the fuzzer found to a plain scenario.
 int replay_fuzz_input(const Arguments& args) {
-    std::ifstream file(*args.fuzz_input, std::ios::binary);
+    std::string why;
+    auto file = outside::InputFile::open(*args.fuzz_input, &why);
     if (!file) {
-        std::cerr << "brawlbo2-random-play: cannot read " << *args.fuzz_input << '\n';
+        wrong("cannot read the fuzz input " + outside::quoted_path(*args.fuzz_input) + ": " + why);
         return 2;
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                    std::istreambuf_iterator<char>()};
+    // As many bytes as the fuzz target plays, and no more: a file that never ends (/dev/zero)
+    // costs nothing.
+    std::vector<std::uint8_t> bytes(kLongestFuzzInput);
+    std::size_t got = std::size_t(
+        file->bytes().sgetn(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())));
+    bytes.resize(got);
+    if (file->error()) {
+        wrong("cannot read the fuzz input " + outside::quoted_path(*args.fuzz_input) + ": " +
+              *file->error());
+        return 2;
+    }
     std::vector<Event> events = events_from_bytes(bytes);
     auto started = std::chrono::steady_clock::now();
     PlayResult result = play(events);
