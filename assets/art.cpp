@@ -57,9 +57,10 @@ const Style* style_of(fighters::Character character) {
     return fighter_descriptions().style(fighters::info(character).name);
 }
 
-// Paints a pose with the hips `centre_x` across, squashed about the baseline if it asks.
-void paint_pose(QPainter& painter, const Style& style, const PoseDescription& pose,
-                double centre_x) {
+// Paints a pose with the hips `centre_x` across, squashed about the baseline if it asks; or,
+// given `striking`, only the part of it that lands that blow.
+void paint_pose(QPainter& painter, const Style& style, const PoseDescription& pose, double centre_x,
+                std::optional<fighters::Attack> striking = std::nullopt) {
     if (pose.squash != 1) {
         painter.translate(centre_x, kBaseline);
         painter.scale(pose.squash, 1 / pose.squash);
@@ -68,10 +69,38 @@ void paint_pose(QPainter& painter, const Style& style, const PoseDescription& po
     if (pose.place != Placement::Free) {
         Skeleton skeleton = posed(style, pose);
         place_in_frame(skeleton, style, pose, centre_x);
+        if (striking) {
+            paint_striking_part(painter, style, skeleton, *striking);
+            return;
+        }
         paint_figure(painter, style, pose, skeleton);
     }
+    if (striking) return;
     painter.translate(centre_x - kFrameCentreX, 0);
     paint_loose_shapes(painter, style, pose);
+}
+
+// A frame painted from scratch: the whole figure, or only the part that lands `striking`.
+QImage paint_frame_part(fighters::Character character, int index, qreal dpr,
+                        std::optional<fighters::Attack> striking) {
+    QImage image = blank_image(kFrameSize, kFrameSize, dpr);
+    auto meaning = fighters::meaning_of(character, index);
+    const Style* style = style_of(character);
+    if (!meaning || !style) return image;
+    const PoseDescription* pose =
+        fighter_descriptions().pose(style->name, pose_name_of(character, index));
+    if (!pose) return image;
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint_pose(painter, *style, *pose, kFrameCentreX, striking);
+    }
+    // Left-facing frames are exact mirrors, so both facings always match.
+    if (meaning->facing == fighters::Facing::Left) {
+        image = image.mirrored(true, false);
+        image.setDevicePixelRatio(dpr);
+    }
+    return image;
 }
 
 using FrameKey = std::tuple<int, int, int>;  // character, index, dpr in hundredths
@@ -122,24 +151,18 @@ std::string pose_name_of(fighters::Character character, int index) {
 }
 
 QImage paint_frame(fighters::Character character, int index, qreal dpr) {
-    QImage image = blank_image(kFrameSize, kFrameSize, dpr);
+    return paint_frame_part(character, index, dpr, std::nullopt);
+}
+
+QImage paint_striking_limb(fighters::Character character, int index, qreal dpr) {
     auto meaning = fighters::meaning_of(character, index);
-    const Style* style = style_of(character);
-    if (!meaning || !style) return image;
-    const PoseDescription* pose =
-        fighter_descriptions().pose(style->name, pose_name_of(character, index));
-    if (!pose) return image;
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint_pose(painter, *style, *pose, kFrameCentreX);
-    }
-    // Left-facing frames are exact mirrors, so both facings always match.
-    if (meaning->facing == fighters::Facing::Left) {
-        image = image.mirrored(true, false);
-        image.setDevicePixelRatio(dpr);
-    }
-    return image;
+    const bool hit_frame =
+        meaning && meaning->step + 1 == meaning->length &&
+        (meaning->pose == fighters::Pose::Punch || meaning->pose == fighters::Pose::Kick);
+    if (!hit_frame) return blank_image(kFrameSize, kFrameSize, dpr);
+    return paint_frame_part(
+        character, index, dpr,
+        meaning->pose == fighters::Pose::Punch ? fighters::Attack::Punch : fighters::Attack::Kick);
 }
 
 namespace {

@@ -675,6 +675,20 @@ void paint_figure(QPainter& painter, const Style& style, const PoseDescription& 
     paint_drips(painter, style, s);
 }
 
+void paint_striking_part(QPainter& painter, const Style& style, const Skeleton& s,
+                         fighters::Attack attack) {
+    Group group;
+    if (attack == fighters::Attack::Punch) {
+        group.capsule(s.near_arm.middle, s.near_arm.end, style.forearm_width, style.sleeves);
+        group.circle(hand_of(style, s.near_arm), style.hand, style.hands);
+    } else {
+        Shoe shoe = shoe_of(style, s.near_leg, s.near_foot);
+        group.capsule(s.near_leg.middle, s.near_leg.end, style.shin_width, style.trousers);
+        group.capsule(shoe.heel, shoe.toe, style.shoe_width, style.shoes);
+    }
+    group.paint(painter, style.outline, style.outline_width);
+}
+
 void paint_loose_shapes(QPainter& painter, const Style& style, const PoseDescription& pose) {
     if (!pose.blobs.empty()) {
         Group body;

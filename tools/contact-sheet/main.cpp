@@ -2,16 +2,23 @@
 // sheet, labelled with its index, pose and facing, on a checker so that transparency
 // shows; and one PNG of the ten select-screen portraits.
 //
-//   brawlbo2-contact-sheet OUTDIR [--dpr N]
+// With --reach it also measures where each blow's limb meets every frame it can be judged
+// against, and says which pictures tell a different story from the reach.
+//
+//   brawlbo2-contact-sheet OUTDIR [--dpr N] [--reach]
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "assets/art.h"
+#include "assets/contact.h"
+#include "fighters/rules.h"
+#include "frontend/qt/pixels.h"
 
 namespace {
 
@@ -117,6 +124,66 @@ QImage portrait_sheet(qreal dpr) {
     return sheet;
 }
 
+QString frame_label(fighters::Character character, int index) {
+    return name_of(character) + " " + label_of(character, index);
+}
+
+// The largest gap, in device pixels, at which the limb touches the target; -1 if none does.
+int reach_of(const assets::Silhouette& limb, fighters::Facing facing,
+             const assets::Silhouette& target) {
+    for (int gap = limb.width(); gap >= 0; --gap)
+        if (assets::touches_at(limb, facing, target, gap)) return gap;
+    return -1;
+}
+
+// Prints, for every blow, how far its limb reaches into each frame it may meet, and the cases
+// where the picture disagrees with the reach: a limb that touches a fighter just outside it,
+// or stops short of one just inside. Returns the number of such cases.
+int report_reach(qreal dpr) {
+    const std::vector<int> inside =
+        frontend::pixel_distances(fighters::kReach - 2 * runtime::kTwipsPerPixel);
+    const std::vector<int> outside =
+        frontend::pixel_distances(fighters::kReach + 2 * runtime::kTwipsPerPixel);
+    std::vector<std::pair<assets::Target, assets::Silhouette>> targets;
+    for (const auto& target : assets::every_target())
+        targets.emplace_back(target, assets::figure_silhouette(target, dpr));
+    int cases = 0, drawn_touching = 0, drawn_apart = 0;
+    std::printf("At %gx: touching %d px or closer, apart %d px or further\n", dpr,
+                int(*std::max_element(inside.begin(), inside.end()) * dpr),
+                int(*std::min_element(outside.begin(), outside.end()) * dpr));
+    for (const auto& blow : assets::every_blow()) {
+        const assets::Silhouette limb = assets::striking_silhouette(blow, dpr);
+        int least = 1 << 20, most = -1;
+        QStringList wrong;
+        for (const auto& [target, figure] : targets) {
+            ++cases;
+            int reach = reach_of(limb, blow.facing, figure);
+            least = std::min(least, reach);
+            most = std::max(most, reach);
+            bool touches = std::all_of(inside.begin(), inside.end(), [&](int gap) {
+                return assets::touches_at(limb, blow.facing, figure, int(gap * dpr));
+            });
+            bool apart = std::none_of(outside.begin(), outside.end(), [&](int gap) {
+                return assets::touches_at(limb, blow.facing, figure, int(gap * dpr));
+            });
+            drawn_apart += !touches;
+            drawn_touching += !apart;
+            if (!touches || !apart)
+                wrong << QStringLiteral("%1:%2")
+                             .arg(frame_label(target.character, target.frame))
+                             .arg(reach);
+        }
+        std::printf("  %-24s reaches %3d..%3d  %s\n",
+                    qPrintable(frame_label(blow.attacker, blow.frame)), least, most,
+                    qPrintable(wrong.join(", ")));
+    }
+    std::printf(
+        "%d of %d cases drawn wrong at %gx: %d misses drawn touching, %d hits drawn "
+        "apart\n",
+        drawn_touching + drawn_apart, cases, dpr, drawn_touching, drawn_apart);
+    return drawn_touching + drawn_apart;
+}
+
 bool save(const QImage& image, const QString& path) {
     if (image.save(path, "PNG")) {
         std::printf("%s\n", qPrintable(path));
@@ -134,6 +201,7 @@ int main(int argc, char** argv) {
 
     QString out_dir;
     qreal dpr = 1;
+    bool reach = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--dpr" && i + 1 < args.size()) {
@@ -143,6 +211,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "--dpr wants a number from 0.5 to 8\n");
                 return 2;
             }
+        } else if (args[i] == "--reach") {
+            reach = true;
         } else if (out_dir.isEmpty() && !args[i].startsWith("--")) {
             out_dir = args[i];
         } else {
@@ -151,7 +221,7 @@ int main(int argc, char** argv) {
         }
     }
     if (out_dir.isEmpty()) {
-        std::fprintf(stderr, "usage: brawlbo2-contact-sheet OUTDIR [--dpr N]\n");
+        std::fprintf(stderr, "usage: brawlbo2-contact-sheet OUTDIR [--dpr N] [--reach]\n");
         return 2;
     }
     if (!QDir().mkpath(out_dir)) {
@@ -164,5 +234,7 @@ int main(int argc, char** argv) {
         ok &= save(character_sheet(character, dpr),
                    QStringLiteral("%1/contact-%2.png").arg(out_dir, name_of(character).toLower()));
     ok &= save(portrait_sheet(dpr), out_dir + "/portraits.png");
+    if (reach)
+        for (qreal ratio : {1.0, 2.0}) ok &= report_reach(ratio) == 0;
     return ok ? 0 : 1;
 }
