@@ -595,9 +595,12 @@ double sole_bottom(const Style& style, const Skeleton& s) {
     for (auto [leg, foot] :
          {std::pair{&s.near_leg, s.near_foot}, std::pair{&s.far_leg, s.far_foot}}) {
         Shoe shoe = shoe_of(style, *leg, foot);
-        bottom = std::max({bottom, shoe.heel.y(), shoe.toe.y()});
+        bottom = std::max({bottom, shoe.heel.y() + style.shoe_width / 2,
+                           shoe.toe.y() + style.shoe_width / 2,
+                           // A thick shin can end below a flat shoe.
+                           leg->end.y() + style.shin_width / 2});
     }
-    return bottom + style.shoe_width / 2 + style.outline_width;
+    return bottom + style.outline_width;
 }
 
 QRectF figure_extent(const Style& style, const Skeleton& s) {
