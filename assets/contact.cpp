@@ -33,13 +33,24 @@ bool Silhouette::touches(const Silhouette& other, int dx) const {
     return false;
 }
 
+namespace {
+
+// The attack's hit frame: the one the art draws as the blow landing.
+int hit_frame_of(fighters::Character c, fighters::Facing facing, fighters::Attack attack) {
+    const auto& frames = fighters::info(c).facing(facing).attack(attack);
+    for (int k = 0; k < frames.size(); ++k)
+        if (pose_name_of(c, frames[k]).ends_with(".hit")) return frames[k];
+    return -1;
+}
+
+}  // namespace
+
 std::vector<Blow> every_blow() {
     std::vector<Blow> blows;
     for (fighters::Character c : fighters::kAllCharacters)
         for (fighters::Attack attack : {fighters::Attack::Punch, fighters::Attack::Kick})
             for (fighters::Facing facing : fighters::kBothFacings)
-                blows.push_back(
-                    {c, attack, facing, fighters::info(c).facing(facing).attack(attack).last()});
+                blows.push_back({c, attack, facing, hit_frame_of(c, facing, attack)});
     return blows;
 }
 

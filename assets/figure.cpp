@@ -460,8 +460,9 @@ void paint_motion_lines(QPainter& painter, const Style& style, QPointF tip, QPoi
             QPointF from = tip - along * (s.start + size) + across * (s.offset * (size + 1.2));
             painter.drawLine(from, from - along * s.length);
         }
-        // The burst: three ticks fanning out ahead.
-        for (double spread : {-0.9, 0.0, 0.9}) {
+        // The burst: ticks fanning out above and below the tip, none straight ahead, so that
+        // nothing but the fist or foot itself seems to reach the other fighter.
+        for (double spread : {-1.2, -0.6, 0.6, 1.2}) {
             QPointF out = normalised(along + across * spread);
             painter.drawLine(tip + out * (size + 2.5), tip + out * (size + 5.5));
         }

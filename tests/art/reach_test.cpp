@@ -138,15 +138,17 @@ TEST_P(EveryBlow, TouchesInsideTheReachAndNothingOutsideAt2x) {
 }
 
 // The frames a blow can meet are every fighter's standing, swaying, stepping, blocking and
-// hurt frames of both facings, and the blows are every fighter's punch and kick both ways.
+// hurt frames of both facings, and the blows are every fighter's punch and kick both ways,
+// each by the frame that judges it.
 TEST(ReachCases, ComeFromTheFrameTable) {
     EXPECT_EQ(assets::every_blow().size(), 20u);
     EXPECT_EQ(assets::every_target().size(), 62u);
     for (const assets::Blow& blow : assets::every_blow()) {
         auto meaning = fighters::meaning_of(blow.attacker, blow.frame);
-        ASSERT_TRUE(meaning);
+        ASSERT_TRUE(meaning) << frame_name(blow.attacker, blow.frame);
         EXPECT_EQ(meaning->facing, blow.facing);
-        EXPECT_EQ(meaning->step + 1, meaning->length) << "not the hit frame";
+        EXPECT_EQ(meaning->pose, blow.attack == fighters::Attack::Punch ? fighters::Pose::Punch
+                                                                        : fighters::Pose::Kick);
     }
 }
 
