@@ -53,13 +53,14 @@ QImage blank_image(int width, int height, qreal dpr) {
     return image;
 }
 
-const Style* style_of(fighters::Character character) {
-    return fighter_descriptions().style(fighters::info(character).name);
+const Style* style_of(fighters::Character character, Colours colours = Colours::First) {
+    return fighter_descriptions().style(fighters::info(character).name, colours);
 }
 
-// Paints a pose with the hips `centre_x` across, squashed about the baseline if it asks.
-void paint_pose(QPainter& painter, const Style& style, const PoseDescription& pose,
-                double centre_x) {
+// Paints a pose with the hips `centre_x` across, squashed about the baseline if it asks; or,
+// given `striking`, only the part of it that lands that blow.
+void paint_pose(QPainter& painter, const Style& style, const PoseDescription& pose, double centre_x,
+                std::optional<fighters::Attack> striking = std::nullopt) {
     if (pose.squash != 1) {
         painter.translate(centre_x, kBaseline);
         painter.scale(pose.squash, 1 / pose.squash);
@@ -68,13 +69,42 @@ void paint_pose(QPainter& painter, const Style& style, const PoseDescription& po
     if (pose.place != Placement::Free) {
         Skeleton skeleton = posed(style, pose);
         place_in_frame(skeleton, style, pose, centre_x);
+        if (striking) {
+            paint_striking_part(painter, style, skeleton, *striking);
+            return;
+        }
         paint_figure(painter, style, pose, skeleton);
     }
+    if (striking) return;
     painter.translate(centre_x - kFrameCentreX, 0);
     paint_loose_shapes(painter, style, pose);
 }
 
-using FrameKey = std::tuple<int, int, int>;  // character, index, dpr in hundredths
+// A frame painted from scratch: the whole figure, or only the part that lands `striking`.
+QImage paint_frame_part(fighters::Character character, int index, qreal dpr, Colours colours,
+                        std::optional<fighters::Attack> striking) {
+    QImage image = blank_image(kFrameSize, kFrameSize, dpr);
+    auto meaning = fighters::meaning_of(character, index);
+    const Style* style = style_of(character, colours);
+    if (!meaning || !style) return image;
+    const PoseDescription* pose =
+        fighter_descriptions().pose(style->name, pose_name_of(character, index));
+    if (!pose) return image;
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint_pose(painter, *style, *pose, kFrameCentreX, striking);
+    }
+    // Left-facing frames are exact mirrors, so both facings always match.
+    if (meaning->facing == fighters::Facing::Left) {
+        image = image.mirrored(true, false);
+        image.setDevicePixelRatio(dpr);
+    }
+    return image;
+}
+
+// Character, index (or mirrored, for a portrait), dpr in hundredths, colour set.
+using FrameKey = std::tuple<int, int, int, Colours>;
 
 int dpr_key(qreal dpr) {
     return int(std::lround(dpr * 100));
@@ -120,25 +150,17 @@ std::string pose_name_of(fighters::Character character, int index) {
     return {};
 }
 
-QImage paint_frame(fighters::Character character, int index, qreal dpr) {
-    QImage image = blank_image(kFrameSize, kFrameSize, dpr);
-    auto meaning = fighters::meaning_of(character, index);
-    const Style* style = style_of(character);
-    if (!meaning || !style) return image;
-    const PoseDescription* pose =
-        fighter_descriptions().pose(style->name, pose_name_of(character, index));
-    if (!pose) return image;
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint_pose(painter, *style, *pose, kFrameCentreX);
-    }
-    // Left-facing frames are exact mirrors, so both facings always match.
-    if (meaning->facing == fighters::Facing::Left) {
-        image = image.mirrored(true, false);
-        image.setDevicePixelRatio(dpr);
-    }
-    return image;
+QImage paint_frame(fighters::Character character, int index, qreal dpr, Colours colours) {
+    return paint_frame_part(character, index, dpr, colours, std::nullopt);
+}
+
+QImage paint_striking_limb(fighters::Character character, int index, qreal dpr) {
+    const std::string pose = pose_name_of(character, index);
+    if (pose == "punch.hit")
+        return paint_frame_part(character, index, dpr, Colours::First, fighters::Attack::Punch);
+    if (pose == "kick.hit")
+        return paint_frame_part(character, index, dpr, Colours::First, fighters::Attack::Kick);
+    return blank_image(kFrameSize, kFrameSize, dpr);
 }
 
 namespace {
@@ -168,17 +190,17 @@ std::optional<int> right_facing_twin(fighters::Character character, int index) {
 
 }  // namespace
 
-QImage draw_frame(fighters::Character character, int index, qreal dpr) {
+QImage draw_frame(fighters::Character character, int index, qreal dpr, Colours colours) {
     auto& cache = frame_cache();
-    FrameKey key{int(character), index, dpr_key(dpr)};
+    FrameKey key{int(character), index, dpr_key(dpr), colours};
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     QImage frame;
     if (auto twin = right_facing_twin(character, index)) {
         // Half the work: a left-facing frame is its right-facing twin, mirrored.
-        frame = draw_frame(character, *twin, dpr).mirrored(true, false);
+        frame = draw_frame(character, *twin, dpr, colours).mirrored(true, false);
         frame.setDevicePixelRatio(dpr);
     } else {
-        frame = paint_frame(character, index, dpr);
+        frame = paint_frame(character, index, dpr, colours);
     }
     cache.emplace(key, frame);
     return frame;
@@ -196,9 +218,9 @@ void forget_pictures(qreal dpr) {
                       [ratio](const auto& entry) { return std::get<2>(entry.first) == ratio; });
 }
 
-QImage paint_portrait(fighters::Character character, bool mirrored, qreal dpr) {
+QImage paint_portrait(fighters::Character character, bool mirrored, qreal dpr, Colours colours) {
     QImage image = blank_image(kPortraitWidth, kPortraitHeight, dpr);
-    const Style* style = style_of(character);
+    const Style* style = style_of(character, colours);
     const PoseDescription* pose =
         style ? fighter_descriptions().pose(style->name, "stand") : nullptr;
     if (!style || !pose) return image;
@@ -224,16 +246,16 @@ QImage paint_portrait(fighters::Character character, bool mirrored, qreal dpr) {
     return image;
 }
 
-QImage draw_portrait(fighters::Character character, bool mirrored, qreal dpr) {
+QImage draw_portrait(fighters::Character character, bool mirrored, qreal dpr, Colours colours) {
     auto& cache = portrait_cache();
-    FrameKey key{int(character), mirrored, dpr_key(dpr)};
+    FrameKey key{int(character), mirrored, dpr_key(dpr), colours};
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     QImage portrait;
     if (mirrored) {
-        portrait = draw_portrait(character, false, dpr).mirrored(true, false);
+        portrait = draw_portrait(character, false, dpr, colours).mirrored(true, false);
         portrait.setDevicePixelRatio(dpr);
     } else {
-        portrait = paint_portrait(character, false, dpr);
+        portrait = paint_portrait(character, false, dpr, colours);
     }
     cache.emplace(key, portrait);
     return portrait;

@@ -159,6 +159,50 @@ private:
     std::vector<std::string>& m_errors;
 };
 
+using Colour = QColor Style::*;
+
+// The style's colours by key. A second colour set may change every one but the outline.
+const std::map<std::string_view, Colour>& colour_keys() {
+    static const std::map<std::string_view, Colour> kColours = {
+        {"outline", &Style::outline},
+        {"skin", &Style::skin},
+        {"hair_colour", &Style::hair_colour},
+        {"hair_light", &Style::hair_light},
+        {"top", &Style::top},
+        {"sleeves", &Style::sleeves},
+        {"hands", &Style::hands},
+        {"trousers", &Style::trousers},
+        {"shoes", &Style::shoes},
+        {"cap_colour", &Style::cap_colour},
+        {"eye_colour", &Style::eye},
+        {"highlight", &Style::highlight},
+    };
+    return kColours;
+}
+
+// A colour of the style, if the key names one.
+bool apply_colour(Style& style, const Entry& e) {
+    const auto& colours = colour_keys();
+    if (auto it = colours.find(e.key()); it != colours.end()) {
+        e.read(style.*(it->second));
+        return true;
+    }
+    if (e.key() == "shirt") {
+        e.read(style.shirt);
+        return true;
+    }
+    if (e.key() == "belt") {
+        e.read(style.belt);
+        return true;
+    }
+    return false;
+}
+
+void apply_second_colour(Style& style, const Entry& e) {
+    if (e.key() == "outline") return e.fail("the outline stays the fighter's own");
+    if (!apply_colour(style, e)) e.fail("a colour set has only colours");
+}
+
 void apply_style(Style& style, const Entry& e, const Descriptions& so_far) {
     using Member = double Style::*;
     static const std::map<std::string_view, Member> kLengths = {
@@ -185,21 +229,6 @@ void apply_style(Style& style, const Entry& e, const Descriptions& so_far) {
         {"outline_width", &Style::outline_width},
         {"shade", &Style::shade},
     };
-    using Colour = QColor Style::*;
-    static const std::map<std::string_view, Colour> kColours = {
-        {"outline", &Style::outline},
-        {"skin", &Style::skin},
-        {"hair_colour", &Style::hair_colour},
-        {"hair_light", &Style::hair_light},
-        {"top", &Style::top},
-        {"sleeves", &Style::sleeves},
-        {"hands", &Style::hands},
-        {"trousers", &Style::trousers},
-        {"shoes", &Style::shoes},
-        {"cap_colour", &Style::cap_colour},
-        {"eye_colour", &Style::eye},
-        {"highlight", &Style::highlight},
-    };
     using Outline = std::vector<QPointF> Style::*;
     static const std::map<std::string_view, Outline> kOutlines = {
         {"hair", &Style::hair},
@@ -209,11 +238,9 @@ void apply_style(Style& style, const Entry& e, const Descriptions& so_far) {
     };
 
     if (auto it = kLengths.find(e.key()); it != kLengths.end()) return e.read(style.*(it->second));
-    if (auto it = kColours.find(e.key()); it != kColours.end()) return e.read(style.*(it->second));
+    if (apply_colour(style, e)) return;
     if (auto it = kOutlines.find(e.key()); it != kOutlines.end())
         return e.read(style.*(it->second));
-    if (e.key() == "shirt") return e.read(style.shirt);
-    if (e.key() == "belt") return e.read(style.belt);
     if (e.key() == "body")
         return e.choose(style.body, {{"person", BodyKind::Person}, {"slime", BodyKind::Slime}});
     if (e.key() == "eyes")
@@ -319,6 +346,13 @@ const Style* Descriptions::style(std::string_view character) const {
     return it == styles.end() ? nullptr : &it->second;
 }
 
+const Style* Descriptions::style(std::string_view character, Colours colours) const {
+    if (colours == Colours::Second)
+        if (auto it = second_colours.find(character); it != second_colours.end())
+            return &it->second;
+    return style(character);
+}
+
 const PoseDescription* Descriptions::pose(std::string_view character, std::string_view name) const {
     const PoseDescription* shared = nullptr;
     for (const auto& p : poses) {
@@ -332,13 +366,15 @@ const PoseDescription* Descriptions::pose(std::string_view character, std::strin
 void parse_descriptions(std::string_view text, Descriptions& into) {
     // What the lines after a section header apply to. The section is stored when the
     // next one starts (so "like" can copy anything above, but not itself).
-    std::optional<Style> style;
-    std::optional<PoseDescription> pose;
+    enum class Section { None, Style, Colours, Pose, Broken };
+    Section section = Section::None;
+    Style style;  // a style, or a second colour set
+    PoseDescription pose;
     auto finish_section = [&] {
-        if (style) into.styles[style->name] = *style;
-        if (pose) into.poses.push_back(*pose);
-        style.reset();
-        pose.reset();
+        if (section == Section::Style) into.styles[style.name] = style;
+        if (section == Section::Colours) into.second_colours[style.name] = style;
+        if (section == Section::Pose) into.poses.push_back(pose);
+        section = Section::None;
     };
     auto error = [&](int line, std::string why) {
         into.errors.push_back("line " + std::to_string(line) + ": " + why);
@@ -361,16 +397,30 @@ void parse_descriptions(std::string_view text, Descriptions& into) {
             }
             auto header = words(line.substr(1, line.size() - 2));
             if (header.size() == 2 && header[0] == "style") {
+                section = Section::Style;
                 style = Style{};
-                style->name = header[1];
-                style->line = line_number;
+                style.name = header[1];
+                style.line = line_number;
+            } else if (header.size() == 2 && header[0] == "colours") {
+                // Its lines are passed over, not reported again, when there is no such style.
+                section = Section::Broken;
+                if (const Style* base = into.style(header[1])) {
+                    section = Section::Colours;
+                    style = *base;
+                    style.line = line_number;
+                } else {
+                    error(line_number, "no style above is called " + std::string(header[1]));
+                }
             } else if ((header.size() == 2 || header.size() == 3) && header[0] == "pose") {
+                section = Section::Pose;
                 pose = PoseDescription{};
-                pose->name = header[1];
-                if (header.size() == 3) pose->character = header[2];
-                pose->line = line_number;
+                pose.name = header[1];
+                if (header.size() == 3) pose.character = header[2];
+                pose.line = line_number;
             } else {
-                error(line_number, "expected [style NAME] or [pose NAME] or [pose NAME CHARACTER]");
+                error(
+                    line_number,
+                    "expected [style NAME], [colours NAME], [pose NAME] or [pose NAME CHARACTER]");
             }
             continue;
         }
@@ -382,12 +432,22 @@ void parse_descriptions(std::string_view text, Descriptions& into) {
         }
         Entry entry(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), line_number,
                     into.errors);
-        if (style)
-            apply_style(*style, entry, into);
-        else if (pose)
-            apply_pose(*pose, entry, into);
-        else
-            error(line_number, "a key before any [section]");
+        switch (section) {
+            case Section::Style:
+                apply_style(style, entry, into);
+                break;
+            case Section::Colours:
+                apply_second_colour(style, entry);
+                break;
+            case Section::Pose:
+                apply_pose(pose, entry, into);
+                break;
+            case Section::None:
+                error(line_number, "a key before any [section]");
+                break;
+            case Section::Broken:
+                break;
+        }
     }
     finish_section();
 }

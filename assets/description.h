@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,17 +124,27 @@ struct Style {
     std::vector<Drip> drips;
 };
 
+// Which of a fighter's two colour sets to draw it in: its own, or the second one that
+// player 2 wears when both players picked the same fighter.
+enum class Colours : std::uint8_t { First, Second };
+
 struct Descriptions {
     std::map<std::string, Style, std::less<>> styles;
+    // Each fighter's second colour set: its style with other colours, the outline kept.
+    std::map<std::string, Style, std::less<>> second_colours;
     std::vector<PoseDescription> poses;
     std::vector<std::string> errors;  // "line N: what is wrong"
 
     const Style* style(std::string_view character) const;
+    // The fighter's style in one of its colour sets; a fighter without a second set keeps
+    // its first.
+    const Style* style(std::string_view character, Colours colours) const;
     // The character's own version of a pose if it has one, else the shared one.
     const PoseDescription* pose(std::string_view character, std::string_view name) const;
 };
 
-// Reads description text into `into`. Sections start with "[style NAME]" or
+// Reads description text into `into`. Sections start with "[style NAME]",
+// "[colours NAME]" (a second colour set of the style NAME written above), or
 // "[pose NAME]" / "[pose NAME CHARACTER]"; then "key = value" lines. A '#' that starts a
 // line or follows a space starts a comment, unless a colour's hex digits follow it.
 void parse_descriptions(std::string_view text, Descriptions& into);

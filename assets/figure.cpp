@@ -460,8 +460,9 @@ void paint_motion_lines(QPainter& painter, const Style& style, QPointF tip, QPoi
             QPointF from = tip - along * (s.start + size) + across * (s.offset * (size + 1.2));
             painter.drawLine(from, from - along * s.length);
         }
-        // The burst: three ticks fanning out ahead.
-        for (double spread : {-0.9, 0.0, 0.9}) {
+        // The burst: ticks fanning out above and below the tip, none straight ahead, so that
+        // nothing but the fist or foot itself seems to reach the other fighter.
+        for (double spread : {-1.2, -0.6, 0.6, 1.2}) {
             QPointF out = normalised(along + across * spread);
             painter.drawLine(tip + out * (size + 2.5), tip + out * (size + 5.5));
         }
@@ -595,9 +596,12 @@ double sole_bottom(const Style& style, const Skeleton& s) {
     for (auto [leg, foot] :
          {std::pair{&s.near_leg, s.near_foot}, std::pair{&s.far_leg, s.far_foot}}) {
         Shoe shoe = shoe_of(style, *leg, foot);
-        bottom = std::max({bottom, shoe.heel.y(), shoe.toe.y()});
+        bottom = std::max({bottom, shoe.heel.y() + style.shoe_width / 2,
+                           shoe.toe.y() + style.shoe_width / 2,
+                           // A thick shin can end below a flat shoe.
+                           leg->end.y() + style.shin_width / 2});
     }
-    return bottom + style.shoe_width / 2 + style.outline_width;
+    return bottom + style.outline_width;
 }
 
 QRectF figure_extent(const Style& style, const Skeleton& s) {
@@ -673,6 +677,20 @@ void paint_figure(QPainter& painter, const Style& style, const PoseDescription& 
         paint_motion_lines(painter, style, (shoe.heel + shoe.toe) / 2, along, style.shoe_width);
     }
     paint_drips(painter, style, s);
+}
+
+void paint_striking_part(QPainter& painter, const Style& style, const Skeleton& s,
+                         fighters::Attack attack) {
+    Group group;
+    if (attack == fighters::Attack::Punch) {
+        group.capsule(s.near_arm.middle, s.near_arm.end, style.forearm_width, style.sleeves);
+        group.circle(hand_of(style, s.near_arm), style.hand, style.hands);
+    } else {
+        Shoe shoe = shoe_of(style, s.near_leg, s.near_foot);
+        group.capsule(s.near_leg.middle, s.near_leg.end, style.shin_width, style.trousers);
+        group.capsule(shoe.heel, shoe.toe, style.shoe_width, style.shoes);
+    }
+    group.paint(painter, style.outline, style.outline_width);
 }
 
 void paint_loose_shapes(QPainter& painter, const Style& style, const PoseDescription& pose) {

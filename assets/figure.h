@@ -6,6 +6,7 @@
 #include <QRectF>
 
 #include "assets/description.h"
+#include "fighters/roster.h"
 
 namespace assets {
 
@@ -44,6 +45,11 @@ QRectF figure_extent(const Style& style, const Skeleton& skeleton);
 // Paints the figure (and its motion lines and drips) with the painter's current transform.
 void paint_figure(QPainter& painter, const Style& style, const PoseDescription& pose,
                   const Skeleton& skeleton);
+
+// Paints only what lands a blow: the near forearm and fist of a punch, or the near shin and
+// foot of a kick, each with its outline, exactly where paint_figure() puts them.
+void paint_striking_part(QPainter& painter, const Style& style, const Skeleton& skeleton,
+                         fighters::Attack attack);
 
 // Paints a pose's loose shapes: Slime's splashes, drops, puddle rings and flying pieces.
 void paint_loose_shapes(QPainter& painter, const Style& style, const PoseDescription& pose);

@@ -18,8 +18,15 @@ const Descriptions& fighter_descriptions();
 std::string pose_name_of(fighters::Character character, int index);
 
 // Draw one battle frame, or one portrait, from scratch (no cache).
-QImage paint_frame(fighters::Character character, int index, qreal dpr);
-QImage paint_portrait(fighters::Character character, bool mirrored, qreal dpr);
+QImage paint_frame(fighters::Character character, int index, qreal dpr,
+                   Colours colours = Colours::First);
+QImage paint_portrait(fighters::Character character, bool mirrored, qreal dpr,
+                      Colours colours = Colours::First);
+
+// The part of a hit frame that lands the blow (the forearm and fist of a punch, the shin and
+// foot of a kick) painted alone where the frame has it, on a transparent frame; a blank frame
+// for any frame that is no hit frame.
+QImage paint_striking_limb(fighters::Character character, int index, qreal dpr);
 
 // Empties the caches of draw_frame() and draw_portrait(), so that the next calls draw
 // afresh (for timing a cold start).

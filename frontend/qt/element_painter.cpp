@@ -171,8 +171,8 @@ void ElementPainter::paint_line(const runtime::Line& line, QPointF from, QPointF
 }
 
 void ElementPainter::paint(const runtime::Image& image) {
-    const QPixmap& pixmap =
-        pictures_.pixmap(book_, image.picture(), viewport_.scale(), device_pixel_ratio_);
+    const QPixmap& pixmap = pictures_.pixmap(book_, image.picture(), viewport_.scale(),
+                                             device_pixel_ratio_, pictures_.colours_of(image));
     if (pixmap.isNull()) return;
     // A picture is shown at its own size from the image's top-left corner. It was drawn at
     // the scaled size, so it goes on pixel for pixel from the corner's place in the window.

@@ -54,6 +54,7 @@ LiveDriver::LiveDriver(screens::Program& program, const Clock& clock, RepeatTimi
       repeater_(repeat_timing),
       highlights_(program.select) {
     computer_.set_seed(computer_seed());
+    pictures_.tell_players_apart(program);
     // Only the shown screen gets its window now; the select screen's comes with "Back".
     for (runtime::Screen* screen : program.runtime.screens()) {
         if (screen->visible())

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,20 @@ namespace frontend {
 
 inline int to_pixels(int twips) {
     return int(std::lround(double(twips) / runtime::kTwipsPerPixel));
+}
+
+// The distances in pixels that a distance in twips becomes between two elements, wherever
+// they stand: each one's place is rounded on its own, so it is one of two neighbouring
+// numbers, the smaller first when there are two.
+inline std::vector<int> pixel_distances(int twips) {
+    std::vector<int> distances;
+    for (int left = 0; left < runtime::kTwipsPerPixel; ++left) {
+        int distance = to_pixels(left + twips) - to_pixels(left);
+        if (std::find(distances.begin(), distances.end(), distance) == distances.end())
+            distances.push_back(distance);
+    }
+    std::sort(distances.begin(), distances.end());
+    return distances;
 }
 
 // Each edge is converted on its own, so elements that meet in twips meet in pixels too.

@@ -179,6 +179,13 @@ void ScreenWindow::apply_focus() {
 
 void ScreenWindow::flush_damage() {
     std::vector<runtime::Rect> damage = screen_.take_damage();
+    // A picture whose colours changed (a mirror match begun or ended) is painted again,
+    // though its name stayed.
+    if (const runtime::Image* now = pictures_.second_coloured(screen_); now != second_coloured_) {
+        for (const runtime::Image* image : {now, second_coloured_})
+            if (image) damage.push_back(image->paint_bounds());
+        second_coloured_ = now;
+    }
     if (!screen_.visible() || !isVisible()) return;
     QRegion region;
     for (const runtime::Rect& area : damage) region += viewport_.damage(area);
@@ -208,6 +215,7 @@ void ScreenWindow::paint_overlays(QPainter& painter, const QRect& area) const {
 
 bool ScreenWindow::has_pending_changes() const {
     return screen_.has_damage() || focus_dirty_ ||
+           pictures_.second_coloured(screen_) != second_coloured_ ||
            std::any_of(controls_.begin(), controls_.end(),
                        [](const Control& c) { return c.dirty; });
 }

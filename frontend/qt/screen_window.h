@@ -142,6 +142,7 @@ private:
     runtime::Element* pressed_ = nullptr;
     Viewport viewport_;
     std::vector<const Overlay*> overlays_;
+    const runtime::Image* second_coloured_ = nullptr;  // as last handed to Qt to paint
 };
 
 }  // namespace frontend

@@ -36,6 +36,7 @@ std::optional<std::string> ShotStudio::shoot(screens::Program& program,
     runtime::Screen* shown = program.shown_screen();
     if (!shown) return "no screen is shown";
     DirectInput input;
+    pictures_.tell_players_apart(program);
     ScreenWindow window(*shown, pictures_, input);
     ComputerLabels labels(computer, program);
     ComputerLabels::OnScreen tags(labels, *shown);

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "assets/sheet.h"
+#include "frontend/qt/pixels.h"
+#include "screens/program.h"
 
 namespace fighters {
 // Test names and failure messages say "Man", not a byte dump.
@@ -27,6 +29,7 @@ namespace {
 
 using fighters::Character;
 using fighters::Pose;
+using frontend::to_qcolor;
 
 std::string name_of(Character c) {
     return std::string(fighters::info(c).name);
@@ -211,6 +214,75 @@ TEST(Portraits, ShowEachFighterWholeFacingEitherWay) {
             EXPECT_GE(painted_box(right).height(), 70 * dpr);
         }
     }
+}
+
+// Player 2's second colours draw the same figure: every pixel is as opaque as in the first
+// colours, in every frame and portrait, at every scale. Only the colours differ.
+TEST_P(EveryCharacter, SecondColoursDrawTheSameFigure) {
+    auto alpha_of = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_Alpha8);
+    };
+    auto second = assets::Colours::Second;
+    for (qreal dpr : {1.0, 2.0}) {
+        for (int index = 0; index < frame_count(GetParam()); ++index) {
+            QImage first_frame = assets::draw_frame(GetParam(), index, dpr);
+            QImage second_frame = assets::draw_frame(GetParam(), index, dpr, second);
+            SCOPED_TRACE("frame " + std::to_string(index) + " at " + std::to_string(dpr) + "x");
+            EXPECT_EQ(second_frame.devicePixelRatio(), dpr);
+            EXPECT_EQ(alpha_of(second_frame), alpha_of(first_frame));
+            EXPECT_NE(second_frame, first_frame);
+        }
+        for (bool mirrored : {false, true}) {
+            QImage first_portrait = assets::draw_portrait(GetParam(), mirrored, dpr);
+            QImage second_portrait = assets::draw_portrait(GetParam(), mirrored, dpr, second);
+            EXPECT_EQ(alpha_of(second_portrait), alpha_of(first_portrait));
+            EXPECT_NE(second_portrait, first_portrait);
+        }
+    }
+}
+
+// How much of a figure is drawn in a colour near `colour`: the share of its opaque pixels.
+double share_near(const QImage& figure, QColor colour, int distance) {
+    int opaque = 0, near = 0;
+    for (int y = 0; y < figure.height(); ++y)
+        for (int x = 0; x < figure.width(); ++x) {
+            QRgb pixel = figure.pixel(x, y);
+            if (qAlpha(pixel) < 255) continue;
+            ++opaque;
+            int dr = qRed(pixel) - colour.red(), dg = qGreen(pixel) - colour.green(),
+                db = qBlue(pixel) - colour.blue();
+            near += dr * dr + dg * dg + db * db < distance * distance;
+        }
+    return opaque ? double(near) / opaque : 0;
+}
+
+// The share of the pixels of one picture that moved far from their colour in the other.
+double share_changed(const QImage& a, const QImage& b, int distance) {
+    int opaque = 0, changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAlpha(p) < 255) continue;
+            ++opaque;
+            int dr = qRed(p) - qRed(q), dg = qGreen(p) - qGreen(q), db = qBlue(p) - qBlue(q);
+            changed += dr * dr + dg * dg + db * db >= distance * distance;
+        }
+    return opaque ? double(changed) / opaque : 0;
+}
+
+// Clearly different from the first colours, and seen against the battle screen's sky and
+// ground: a good part of the figure (clothes, hair or body; not the face or the outline)
+// changes colour, and hardly any of it is near the sky's colour or the ground's.
+TEST_P(EveryCharacter, SecondColoursStandOutFromTheFirstAndFromTheStage) {
+    screens::Program program;
+    const QColor sky = to_qcolor(*program.battle.design().background);
+    const QColor ground = to_qcolor(*program.battle.GroundBox.look().fill);
+    const int stand = fighters::info(GetParam()).right.stand;
+    QImage first = assets::draw_frame(GetParam(), stand, 1);
+    QImage second = assets::draw_frame(GetParam(), stand, 1, assets::Colours::Second);
+    EXPECT_GE(share_changed(first, second, 80), 0.3);
+    EXPECT_LE(share_near(second, sky, 80), 0.02) << "near the sky";
+    EXPECT_LE(share_near(second, ground, 40), 0.08) << "near the ground";
 }
 
 TEST(Icon, IsDrawnAtEverySizeWithClearCorners) {

@@ -84,6 +84,34 @@ spine = 3
     EXPECT_EQ(d.pose("Man", "sway.1"), nullptr);
 }
 
+TEST(DescriptionText, ASecondColourSetChangesOnlyColours) {
+    Descriptions d = parsed(R"(
+[style Man]
+head = 8
+outline = #101010
+top = #93592a
+trousers = #3562c4
+shirt = #efe9da
+[colours Man]
+top = #3d7d3a
+shirt = none
+)");
+    ASSERT_TRUE(d.errors.empty()) << d.errors.front();
+    const assets::Style* first = d.style("Man", assets::Colours::First);
+    const assets::Style* second = d.style("Man", assets::Colours::Second);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first, d.style("Man"));
+    EXPECT_EQ(second->top, QColor(0x3d, 0x7d, 0x3a));
+    EXPECT_FALSE(second->shirt.has_value());
+    EXPECT_EQ(second->trousers, first->trousers);
+    EXPECT_EQ(second->outline, first->outline);
+    EXPECT_EQ(second->head, 8);
+    EXPECT_EQ(first->top, QColor(0x93, 0x59, 0x2a)) << "the first set is left as it was";
+    // A fighter without a second set keeps its first.
+    Descriptions plain = parsed("[style Man]\ntop = #93592a");
+    EXPECT_EQ(plain.style("Man", assets::Colours::Second), plain.style("Man"));
+}
+
 // Each mistake is reported on its own line, and the text around it is still read.
 TEST(DescriptionText, ReportsMistakesWithTheirLine) {
     struct Case {
@@ -104,6 +132,10 @@ TEST(DescriptionText, ReportsMistakesWithTheirLine) {
         {"spine = 8", "line 1: a key before any [section]"},
         {"[pose]", "line 1: expected [style NAME]"},
         {"[pose stand", "line 1: a section header ends with ]"},
+        {"[style Man]\n[colours Man]\noutline = #000000",
+         "line 3: outline: the outline stays the fighter's own"},
+        {"[style Man]\n[colours Man]\nhead = 9", "line 3: head: a colour set has only colours"},
+        {"[colours Man]\ntop = #000000", "line 1: no style above is called Man"},
     };
     for (const auto& c : cases) {
         Descriptions d = parsed(c.text);

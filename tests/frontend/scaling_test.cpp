@@ -173,10 +173,11 @@ TEST(ScaledDrawing, TwiceTheWindowSizeDrawsAsTwiceThePixelDensity) {
     ASSERT_EQ(runner.exitCode(), 0) << runner.readAllStandardOutput().toStdString()
                                     << runner.readAllStandardError().toStdString();
 
-    // In windows twice the normal size.
+    // In windows twice the normal size, telling the players apart as the game's windows do.
     screens::Program program;
     computer::Computer computer(program);
     frontend::PictureCache pictures;
+    pictures.tell_players_apart(program);
     std::istringstream script(moments_script(large));
     std::ostringstream out;
     auto outcome = scenario::run_script_on(
