@@ -17,19 +17,6 @@
 
 namespace {
 
-// Input goes straight to the game, whose clock stands still.
-class StillInput : public frontend::Input {
-public:
-    frontend::KeyVerdict key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
-                                  frontend::KeyOrigin) override {
-        return frontend::fire_key_down(box, key) ? frontend::KeyVerdict::PassOn
-                                                 : frontend::KeyVerdict::Swallow;
-    }
-    void key_up(int) override {}
-    void keys_lost() override {}
-    void deliver(const std::function<void()>& action) override { action(); }
-};
-
 void press(QWidget& edit, Qt::Key key, const char* text) {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, key, Qt::NoModifier, QString::fromLatin1(text));
@@ -40,7 +27,7 @@ void press(QWidget& edit, Qt::Key key, const char* text) {
 void key_typed(benchmark::State& state) {
     screens::Program program;
     frontend::PictureCache pictures;
-    StillInput input;
+    frontend::DirectInput input;  // straight to the game, whose clock stands still
     frontend::ScreenWindow window(program.battle, pictures, input);
     window.sync_controls();
     QLineEdit& edit = *window.edit_for(program.battle.KeyDownText);

@@ -329,19 +329,21 @@ void KeyBox::follow_game() {
         begin_x_ = 0;
     }
     {
+        // The caret where the game has it: after a held key's character, or at the end.
+        const std::size_t length = text.size();
+        std::optional<session::Session::Caret> caret = input_.caret_of(box_);
         ScopedFlag settling(settling_);
-        hold(begin_before(text.size()), text.size(), std::nullopt);
+        if (!caret || (caret->caret == length && caret->anchor == length)) {
+            hold(begin_before(length), length, std::nullopt);
+        } else {
+            std::size_t low = std::min(caret->caret, caret->anchor);
+            std::size_t high = std::max(caret->caret, caret->anchor);
+            std::size_t end = std::min(length, high + 2 * std::size_t(margin()));
+            while (end < length && continues_character(text[end])) ++end;
+            hold(begin_before(low), end, Marks{caret->caret, caret->anchor});
+        }
     }
     settled_ = {};
-    settle();
-}
-
-void KeyBox::type(char typed) {
-    {
-        ++inside_edit_;
-        edit_->insert(QString(QChar(typed)));
-        --inside_edit_;
-    }
     settle();
 }
 
@@ -505,19 +507,17 @@ void KeyBox::edit_changed(const QString& now) {
         stretch_ascii_ = false;
     end_ = end_ - count + adding.size();
     ++edits_held_;
-    bool taken = false;
-    input_.deliver([&] {
-        // A window still on screen while its screen is hidden takes no edit (a paste with the
-        // mouse into a window on its way out).
-        if (!box_.screen().visible()) return;
-        taken = true;
-        {
-            ScopedFlag applying(applying_);
-            box_.replace(at, count, adding);
-        }
-        input_.text_edited(box_, at, count, adding);
-    });
-    if (!taken) {
+    // A window still on screen while its screen is hidden takes no edit (a paste with the
+    // mouse into a window on its way out). The game comes up to the edit's moment first; should
+    // it change the text by itself meanwhile (a pad's or the computer's key), the edit shows
+    // the game's text again.
+    const std::uint64_t edits = box_.edits();
+    bool taken;
+    {
+        ScopedFlag applying(applying_);
+        taken = input_.edit(box_, at, count, adding);
+    }
+    if (!taken || box_.edits() - edits > 1) {
         game_changed_from_ = 0;  // the edit shows the game's text again
         settle_soon();
         return;
@@ -551,6 +551,7 @@ void KeyBox::settle() {
         std::size_t caret = *std::exchange(refused_at_, std::nullopt);
         hold(begin_, end_, Marks{caret, caret});
     }
+    tell_caret();
     // A press held, a word being composed or a menu open: the stretch stays until they end.
     bool busy = mouse_held_ || composing_ || QApplication::activePopupWidget();
     auto state = [this, busy] {
@@ -589,6 +590,15 @@ void KeyBox::settle() {
     else
         scroll_waits_ = true;
     settled_ = state();
+}
+
+void KeyBox::tell_caret() {
+    // Where a held key types: told each time it moves, or the text changes under it.
+    const Marks now = marks();
+    const Told told{now.caret, now.anchor, box_.edits()};
+    if (told == told_) return;
+    told_ = told;
+    input_.caret_moved(box_, now.caret, now.anchor);
 }
 
 void KeyBox::hold(std::size_t begin, std::size_t end, std::optional<Marks> keep) {

@@ -55,10 +55,9 @@ public:
     // the game changed the text by itself, as the fight setup and a pad's keys do.
     void box_changed();
     // Shows what the game changed by itself: the edit then holds the text's end, with the
-    // caret after it, as an edit box does when its program sets its text.
+    // caret after it, as an edit box does when its program sets its text; or, after a held
+    // key's character typed where the caret was, the caret after that character.
     void follow_game();
-    // A held key's repeat types its character where the caret is.
-    void type(char typed);
     // The window shows the screen at `scale` times its normal size: the frame, the margins
     // and the caret grow with it, and the text is set `pixel_size` pixels high.
     void set_scale(qreal scale, int pixel_size);
@@ -99,6 +98,8 @@ private:
     void edit_changed(const QString& now);
     // Moves the stretch if the caret or the selection came near its ends, and scrolls.
     void settle();
+    // Tells where the caret and the selection are, if they moved or the text changed.
+    void tell_caret();
     void settle_soon();
     // The edit holds the game's text from byte `begin` to byte `end`. The marks stay on their
     // characters; without them the caret goes to the end.
@@ -169,6 +170,12 @@ private:
     // everything. The edit keeps that place in its own terms, which change as it slides.
     QPoint double_click_at_;
     QBasicTimer third_click_;
+    struct Told {
+        std::size_t caret = 0, anchor = 0;
+        std::uint64_t edits = 0;
+        bool operator==(const Told&) const = default;
+    };
+    std::optional<Told> told_;  // where the caret was told to be last
     bool settle_posted_ = false;
     bool scroll_waits_ = false;  // for the box's next paint
     struct Settled {

@@ -101,10 +101,10 @@ protected:
     }
     bool showing(const runtime::Screen& screen) { return program.shown_screen() == &screen; }
 
-    screens::Program program;
+    session::Session session{session::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    screens::Program& program = session.program();
     HandMovedClock clock;
-    frontend::LiveDriver driver{program, clock,
-                                frontend::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    frontend::LiveDriver driver{session, clock};
     Pipe ready;
     frontend::PadWatch watch{driver};
     pads::VirtualPads pads;  // gone before the watch stops SDL
@@ -202,9 +202,9 @@ TEST_F(PadGame, AHeldDirectionOutlastsTheKeyBoxLosingTheFocus) {
 // A pad plugged in makes the system's list of input devices change; that alone wakes the
 // pads, also before the system's first input device, when the list's folder does not exist.
 TEST(PadWatchDeviceList, APadPluggedInIsTakenWhenTheListChanges) {
-    screens::Program program;
+    session::Session session;
     HandMovedClock clock;
-    frontend::LiveDriver driver(program, clock);
+    frontend::LiveDriver driver(session, clock);
     QTemporaryDir dev;
     ASSERT_TRUE(dev.isValid());
     QString input = dev.filePath("input");

@@ -47,10 +47,11 @@ protected:
         EXPECT_GT(outcome.passed, 200);
     }
 
-    screens::Program program;
-    computer::Computer computer{program};
+    session::Session session;
+    screens::Program& program = session.program();
+    computer::Computer& computer = session.computer();
     std::ostringstream out;
-    scenario::Recording recording{program, computer, out};
+    scenario::Recording recording{session, out};
 };
 
 runtime::KeyEvent letter(char upper, bool shift = false) {
@@ -97,9 +98,9 @@ TEST_F(RecordingTest, AnEditElsewhereIsAKeydownAndTheEditAsTheBoxMadeIt) {
 
 TEST_F(RecordingTest, EveryStateCheckAndTheComputersPlayReplay) {
     computer.set_seed(77);
-    scenario::Recording late{program, computer, out};  // the head with the seed
+    scenario::Recording late{session, out};  // the head with the seed
     computer.set_level(fighters::PlayerNo::Two, computer::Level::Hard);
-    late.computer_level(fighters::PlayerNo::Two);
+    late.computer_level(fighters::PlayerNo::Two, computer::Level::Hard);
     for (runtime::Ms t = 500; t <= 20000; t += 500) {
         run_to(t);
         late.check_state();
