@@ -113,18 +113,17 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
                 runtime::Screen* s = rt.shown_screen();
                 return s && s->focus() ? s->focus()->name() : std::string("none");
             },
-            [&rt](std::string_view v) -> std::optional<std::string> {
+            [&rt, session = session_](std::string_view v) -> std::optional<std::string> {
                 runtime::Screen* s = rt.shown_screen();
                 if (!s) return "no screen is shown";
-                if (v == "none") {
-                    s->set_focus(nullptr);
-                    return std::nullopt;
-                }
-                runtime::Element* e = s->element(v);
-                if (!e || !e->can_take_focus())
+                runtime::Element* e = v == "none" ? nullptr : s->element(v);
+                if (v != "none" && (!e || !e->can_take_focus()))
                     return std::string(v) +
                            " is no button or text box of the shown screen that can take the focus";
-                s->set_focus(e);
+                if (session)
+                    session->set_focus(*s, e);
+                else
+                    s->set_focus(e);
                 return std::nullopt;
             }};
     }
@@ -149,21 +148,30 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
 // normal or hard) and ComputerSeed (the seed of the computer's random choices).
 std::optional<Names::Accessor> Names::find_computer(std::string_view name) const {
     computer::Computer& c = computer_;
+    session::Session* session = session_;
     for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
         if (name != (p == fighters::PlayerNo::One ? "Computer1" : "Computer2")) continue;
-        return Accessor{ValueForm::Field, [&c, p] { return std::to_string(int(c.level(p))); },
-                        integer_setter(std::string(name), 0, computer::kHighestLevel,
-                                       [&c, p](int v) { c.set_level(p, computer::Level(v)); })};
+        return Accessor{
+            ValueForm::Field, [&c, p] { return std::to_string(int(c.level(p))); },
+            integer_setter(std::string(name), 0, computer::kHighestLevel, [&c, session, p](int v) {
+                if (session)
+                    session->set_computer(p, computer::Level(v));
+                else
+                    c.set_level(p, computer::Level(v));
+            })};
     }
     if (name != "ComputerSeed") return std::nullopt;
     return Accessor{
         ValueForm::Field, [&c] { return std::to_string(c.seed()); },
-        [&c](std::string_view text) -> std::optional<std::string> {
+        [&c, session](std::string_view text) -> std::optional<std::string> {
             std::int64_t seed = 0;
             auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), seed);
             if (text.empty() || err != std::errc() || end != text.data() + text.size())
                 return "ComputerSeed takes a whole number, not '" + std::string(text) + "'";
-            c.set_seed(seed);
+            if (session)
+                session->set_computer_seed(seed);
+            else
+                c.set_seed(seed);
             return std::nullopt;
         }};
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/computer/computer.h"
+#include "frontend/session/session.h"
 #include "screens/program.h"
 
 namespace scenario {
@@ -23,6 +24,10 @@ class Names {
 public:
     Names(screens::Program& program, computer::Computer& computer)
         : program_(program), computer_(computer) {}
+    // The names of a session's game. Setting the focus or the computer players is then an
+    // input of the session, which its listeners hear.
+    explicit Names(session::Session& session)
+        : program_(session.program()), computer_(session.computer()), session_(&session) {}
 
     struct Accessor {
         ValueForm form = ValueForm::Field;
@@ -48,6 +53,7 @@ private:
 
     screens::Program& program_;
     computer::Computer& computer_;
+    session::Session* session_ = nullptr;
 };
 
 }  // namespace scenario

@@ -65,7 +65,7 @@ public:
         : session_(session),
           program_(session.program()),
           computer_(session.computer()),
-          names_(program_, computer_),
+          names_(session),
           file_(file),
           out_(out),
           shot_(shot) {}
