@@ -1,11 +1,13 @@
 // Headless play speed: how many times faster than real time the game runs without a window, with
 // every timer of the battle screen live (three of them every millisecond), for an idle fight, a
-// busy one, and a fight the computer plays on both sides.
+// busy one, and a fight the computer plays on both sides; and the busy fight again through a
+// session, as the scenario runner and the live game play it, with and without held keys.
 #include <benchmark/benchmark.h>
 
 #include <array>
 
 #include "frontend/computer/computer.h"
+#include "frontend/session/session.h"
 #include "screens/program.h"
 
 namespace {
@@ -30,9 +32,15 @@ void IdleFight(benchmark::State& state) {
 }
 BENCHMARK(IdleFight)->Unit(benchmark::kMillisecond);
 
-// Both players press keys about ten times a second each: walks, punches, kicks, blocks.
+// Both players' keys, pressed in turn about ten times a second each: walks, punches, kicks,
+// blocks.
+constexpr std::array<int, 10> kKeys = {37, 39, 'I', 'K', 'O', 'A', 'D', 'T', 'G', 'Y'};
+
+runtime::KeyEvent key_of(int code) {
+    return {code, false, runtime::typed_character(code, false)};
+}
+
 void BusyFight(benchmark::State& state) {
-    constexpr std::array<int, 10> kKeys = {37, 39, 'I', 'K', 'O', 'A', 'D', 'T', 'G', 'Y'};
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<screens::Program>();
@@ -40,8 +48,7 @@ void BusyFight(benchmark::State& state) {
         unsigned k = 0;
         for (runtime::Ms t = 50; t < kSimulatedMs; t += 50) {
             program->run_until(t);
-            int code = kKeys[(k++ * 7) % kKeys.size()];
-            program->battle.press_key({code, false, runtime::typed_character(code, false)});
+            program->battle.press_key(key_of(kKeys[(k++ * 7) % kKeys.size()]));
         }
         program->run_until(kSimulatedMs);
         benchmark::DoNotOptimize(program->battle.P1HealthInt.value());
@@ -49,6 +56,47 @@ void BusyFight(benchmark::State& state) {
     report(state);
 }
 BENCHMARK(BusyFight)->Unit(benchmark::kMillisecond);
+
+// The same fight through a session: its keys as a script's `key` lines, the ticks by the
+// session's run, which also looks for the computer's moves and the repeats of held keys.
+void SessionBusyFight(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<session::Session>();
+        state.ResumeTiming();
+        unsigned k = 0;
+        for (runtime::Ms t = 50; t < kSimulatedMs; t += 50) {
+            session->run_until(t);
+            session->key(key_of(kKeys[(k++ * 7) % kKeys.size()]));
+        }
+        session->run_until(kSimulatedMs);
+        benchmark::DoNotOptimize(session->program().battle.P1HealthInt.value());
+    }
+    report(state);
+}
+BENCHMARK(SessionBusyFight)->Unit(benchmark::kMillisecond);
+
+// The same fight with a walk key of each player held on the keyboard all along, each repeating
+// 30 times a second into the key box as in a live fight (the box's text grows to its limit).
+void SessionHeldKeys(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<session::Session>();
+        runtime::TextBox& box = session->program().battle.KeyDownText;
+        state.ResumeTiming();
+        session->keyboard_key_down(box, key_of('A'), session::KeyOrigin::Press);
+        session->keyboard_key_down(box, key_of(39), session::KeyOrigin::Press);
+        unsigned k = 0;
+        for (runtime::Ms t = 50; t < kSimulatedMs; t += 50) {
+            session->run_until(t);
+            session->key(key_of(kKeys[(k++ * 7) % kKeys.size()]));
+        }
+        session->run_until(kSimulatedMs);
+        benchmark::DoNotOptimize(session->program().battle.P1HealthInt.value());
+    }
+    report(state);
+}
+BENCHMARK(SessionHeldKeys)->Unit(benchmark::kMillisecond);
 
 // The computer plays both fighters at hard, for a simulated minute: a demo fight.
 void ComputerFight(benchmark::State& state) {

@@ -42,12 +42,11 @@ runtime::Rect PadHighlights::frame(PlayerNo player, fighters::Character at) cons
     // The portrait, less whatever the row's thick frame covers of it, so that the whole
     // highlight shows inside the row's frame.
     const screens::SelectForm& select = session_.program().select;
-    const auto& row = player == PlayerNo::One ? select.player1_portraits : select.player2_portraits;
     const runtime::Shape& border =
         player == PlayerNo::One ? select.BorderShape : select.BorderShape2;
     int inset = border.look().border_px * runtime::kTwipsPerPixel;
     runtime::Rect inside = border.bounds().inflated(-inset);
-    return intersection(row[std::size_t(at)]->bounds(), inside);
+    return intersection(session_.portrait(player, at).bounds(), inside);
 }
 
 void PadHighlights::paint(QPainter& painter) const {

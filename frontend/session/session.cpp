@@ -7,6 +7,7 @@
 
 namespace session {
 
+using fighters::Character;
 using fighters::PlayerNo;
 
 namespace {
@@ -24,19 +25,6 @@ std::optional<runtime::Ms> earlier(std::optional<runtime::Ms> a, std::optional<r
     if (!b) return a;
     return std::min(*a, *b);
 }
-
-// Raises a flag for as long as it lives.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag), before_(std::exchange(flag, true)) {}
-    ~Raised() { flag_ = before_; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-    bool before_;
-};
 
 }  // namespace
 
@@ -213,21 +201,25 @@ Session::Caret Session::caret_of(const runtime::TextBox& box) const {
 }
 
 void Session::repeat(const KeyRepeater::Repeat& r) {
-    Raised repeating(repeating_);
-    if (!r.device.is_keyboard()) {
+    const bool before = std::exchange(repeating_, true);
+    if (r.device.is_keyboard())
+        repeat_typing(*r.box, r.key);
+    else
         press(r.key);  // a pad's held walk: its key into the key box
-        return;
-    }
+    repeating_ = before;
+}
+
+void Session::repeat_typing(runtime::TextBox& box, const runtime::KeyEvent& key) {
     // A key held on the keyboard: its key-down, and its character typed where the box's caret
     // is, over a selection, as a held key types into an edit box.
-    if (!r.box->screen().visible()) return;
-    if (!fire_key_down(*r.box, r.key) || !r.key.typed) return;
-    Caret caret = caret_of(*r.box);
+    if (!box.screen().visible()) return;
+    if (!fire_key_down(box, key) || !key.typed) return;
+    Caret caret = caret_of(box);
     const std::size_t low = std::min(caret.caret, caret.anchor);
     const std::size_t high = std::max(caret.caret, caret.anchor);
-    const std::uint64_t edits = r.box->edits();
-    edit(*r.box, low, high - low, std::string_view(&r.key.typed, 1));
-    if (r.box->edits() != edits) caret_ = {r.box, {low + 1, low + 1}, r.box->edits()};
+    const std::uint64_t edits = box.edits();
+    edit(box, low, high - low, std::string_view(&key.typed, 1));
+    if (box.edits() != edits) caret_ = {&box, {low + 1, low + 1}, box.edits()};
 }
 
 // ---- A person's pads ------------------------------------------------------------------------
@@ -270,7 +262,7 @@ void Session::select_press(const pads::PlayerInput& input) {
             highlight_.step(input.player, input.action);
             break;
         case pads::Action::Kick:
-            click(highlighted_portrait(input.player));
+            click(portrait(input.player, highlight_.at(input.player)));
             break;
         case pads::Action::Start:
             click(program_.select.GoCommandButton);
@@ -280,10 +272,10 @@ void Session::select_press(const pads::PlayerInput& input) {
     }
 }
 
-runtime::Image& Session::highlighted_portrait(PlayerNo player) const {
+runtime::Image& Session::portrait(PlayerNo player, Character character) const {
     const screens::SelectForm& select = program_.select;
     const auto& row = player == PlayerNo::One ? select.player1_portraits : select.player2_portraits;
-    return *row[std::size_t(highlight_.at(player))];
+    return *row[std::size_t(character)];
 }
 
 void Session::pad(PlayerNo player, bool connected) {

@@ -144,8 +144,8 @@ public:
     // Where each player's pad points on the select screen. Each visit to the select screen
     // starts on the players' current characters.
     const pads::SelectHighlight& highlight() const { return highlight_; }
-    // The portrait the player's highlight is on.
-    runtime::Image& highlighted_portrait(fighters::PlayerNo player) const;
+    // A character's portrait in the player's row.
+    runtime::Image& portrait(fighters::PlayerNo player, fighters::Character character) const;
 
     // Whether a held key's repeat is on its way to the game now (the training view tells
     // them apart from presses).
@@ -157,6 +157,7 @@ private:
     // Each visit to the select screen starts the highlights on the players' characters.
     void notice_screen();
     void repeat(const KeyRepeater::Repeat& repeat);
+    void repeat_typing(runtime::TextBox& box, const runtime::KeyEvent& key);
     // The key-down of a focused box, told; whether the box still has the focus after it.
     bool fire_key_down(runtime::TextBox& box, const runtime::KeyEvent& key);
     void battle_press(const pads::PlayerInput& input);
