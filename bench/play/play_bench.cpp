@@ -57,27 +57,31 @@ void BusyFight(benchmark::State& state) {
 }
 BENCHMARK(BusyFight)->Unit(benchmark::kMillisecond);
 
-// The same fight through a session: its keys as a script's `key` lines, the ticks by the
-// session's run, which also looks for the computer's moves and the repeats of held keys.
+// The busy fight's keys through a session, as a script's `key` lines, the ticks by the session's
+// run, which also looks for the computer's moves and the repeats of held keys.
+void play_busy_fight(session::Session& session) {
+    unsigned k = 0;
+    for (runtime::Ms t = 50; t < kSimulatedMs; t += 50) {
+        session.run_until(t);
+        session.key(key_of(kKeys[(k++ * 7) % kKeys.size()]));
+    }
+    session.run_until(kSimulatedMs);
+}
+
 void SessionBusyFight(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto session = std::make_unique<session::Session>();
         state.ResumeTiming();
-        unsigned k = 0;
-        for (runtime::Ms t = 50; t < kSimulatedMs; t += 50) {
-            session->run_until(t);
-            session->key(key_of(kKeys[(k++ * 7) % kKeys.size()]));
-        }
-        session->run_until(kSimulatedMs);
+        play_busy_fight(*session);
         benchmark::DoNotOptimize(session->program().battle.P1HealthInt.value());
     }
     report(state);
 }
 BENCHMARK(SessionBusyFight)->Unit(benchmark::kMillisecond);
 
-// The same fight with a walk key of each player held on the keyboard all along, each repeating
-// 30 times a second into the key box as in a live fight (the box's text grows to its limit).
+// The same with a walk key of each player held on the keyboard all along, each repeating 30
+// times a second into the key box as in a live fight (the box's text grows to its limit).
 void SessionHeldKeys(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -85,13 +89,8 @@ void SessionHeldKeys(benchmark::State& state) {
         runtime::TextBox& box = session->program().battle.KeyDownText;
         state.ResumeTiming();
         session->keyboard_key_down(box, key_of('A'), session::KeyOrigin::Press);
-        session->keyboard_key_down(box, key_of(39), session::KeyOrigin::Press);
-        unsigned k = 0;
-        for (runtime::Ms t = 50; t < kSimulatedMs; t += 50) {
-            session->run_until(t);
-            session->key(key_of(kKeys[(k++ * 7) % kKeys.size()]));
-        }
-        session->run_until(kSimulatedMs);
+        session->keyboard_key_down(box, key_of(runtime::key::Right), session::KeyOrigin::Press);
+        play_busy_fight(*session);
         benchmark::DoNotOptimize(session->program().battle.P1HealthInt.value());
     }
     report(state);

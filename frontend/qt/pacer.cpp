@@ -102,19 +102,18 @@ void Pacer::before_paint() {
 }
 
 void Pacer::set_paused(bool paused) {
-    if (paused == clock_.paused()) return;
-    deliver([this, paused] {
-        // The game has caught up with the moment of the press; it stops there, or goes on.
-        clock_.set_paused(paused);
-        catch_up();
-        windows_.repaint_captions();
-    });
+    if (paused != clock_.paused()) change_clock([this, paused] { clock_.set_paused(paused); });
 }
 
 void Pacer::set_slowdown(int slowdown) {
-    if (slowdown == clock_.slowdown()) return;
-    deliver([this, slowdown] {
-        clock_.set_slowdown(slowdown);
+    if (slowdown != clock_.slowdown())
+        change_clock([this, slowdown] { clock_.set_slowdown(slowdown); });
+}
+
+void Pacer::change_clock(const std::function<void()>& change) {
+    deliver([this, &change] {
+        // The game has caught up with the moment of the key; the clock changes from there.
+        change();
         catch_up();
         windows_.repaint_captions();
     });

@@ -76,6 +76,8 @@ private:
     // Runs the game toward the game's clock for at most kSliceWorkMs of work; says whether it
     // got there. Until it does, the pacer wakes again as soon as the windows have painted.
     bool catch_up_slice();
+    // Pause or speed changed at this moment of the game's clock; the caption shows it.
+    void change_clock(const std::function<void()>& change);
     // While the game catches up over more than a step, the windows hold what they show.
     void set_catching_up(bool catching_up);
     static constexpr int kSliceWorkMs = 8;             // half a refresh at 60 Hz
