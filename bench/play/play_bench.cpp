@@ -1,7 +1,9 @@
 // Headless play speed: how many times faster than real time the game runs without a window, with
 // every timer of the battle screen live (three of them every millisecond), for an idle fight, a
-// busy one, and a fight the computer plays on both sides; and what one reading of the fighters
-// costs, which the computer, the training view and random play take again and again.
+// busy one, and a fight the computer plays on both sides; the busy fight again through a
+// session, as the scenario runner and the live game play it, with and without held keys; and
+// what one reading of the fighters costs, which the computer, the training view and random
+// play take again and again.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,6 +11,7 @@
 #include "fighters/reading.h"
 #include "frontend/computer/computer.h"
 #include "frontend/computer/sight.h"
+#include "frontend/session/session.h"
 #include "screens/program.h"
 
 namespace {
@@ -33,9 +36,15 @@ void IdleFight(benchmark::State& state) {
 }
 BENCHMARK(IdleFight)->Unit(benchmark::kMillisecond);
 
-// Both players press keys about ten times a second each: walks, punches, kicks, blocks.
+// Both players' keys, pressed in turn about ten times a second each: walks, punches, kicks,
+// blocks.
+constexpr std::array<int, 10> kKeys = {37, 39, 'I', 'K', 'O', 'A', 'D', 'T', 'G', 'Y'};
+
+runtime::KeyEvent key_of(int code) {
+    return {code, false, runtime::typed_character(code, false)};
+}
+
 void BusyFight(benchmark::State& state) {
-    constexpr std::array<int, 10> kKeys = {37, 39, 'I', 'K', 'O', 'A', 'D', 'T', 'G', 'Y'};
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<screens::Program>();
@@ -43,8 +52,7 @@ void BusyFight(benchmark::State& state) {
         unsigned k = 0;
         for (runtime::Ms t = 50; t < kSimulatedMs; t += 50) {
             program->run_until(t);
-            int code = kKeys[(k++ * 7) % kKeys.size()];
-            program->battle.press_key({code, false, runtime::typed_character(code, false)});
+            program->battle.press_key(key_of(kKeys[(k++ * 7) % kKeys.size()]));
         }
         program->run_until(kSimulatedMs);
         benchmark::DoNotOptimize(program->battle.P1HealthInt.value());
@@ -52,6 +60,46 @@ void BusyFight(benchmark::State& state) {
     report(state);
 }
 BENCHMARK(BusyFight)->Unit(benchmark::kMillisecond);
+
+// The busy fight's keys through a session, as a script's `key` lines, the ticks by the session's
+// run, which also looks for the computer's moves and the repeats of held keys.
+void play_busy_fight(session::Session& session) {
+    unsigned k = 0;
+    for (runtime::Ms t = 50; t < kSimulatedMs; t += 50) {
+        session.run_until(t);
+        session.key(key_of(kKeys[(k++ * 7) % kKeys.size()]));
+    }
+    session.run_until(kSimulatedMs);
+}
+
+void SessionBusyFight(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<session::Session>();
+        state.ResumeTiming();
+        play_busy_fight(*session);
+        benchmark::DoNotOptimize(session->program().battle.P1HealthInt.value());
+    }
+    report(state);
+}
+BENCHMARK(SessionBusyFight)->Unit(benchmark::kMillisecond);
+
+// The same with a walk key of each player held on the keyboard all along, each repeating 30
+// times a second into the key box as in a live fight (the box's text grows to its limit).
+void SessionHeldKeys(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<session::Session>();
+        runtime::TextBox& box = session->program().battle.KeyDownText;
+        state.ResumeTiming();
+        session->keyboard_key_down(box, key_of('A'), session::KeyOrigin::Press);
+        session->keyboard_key_down(box, key_of(runtime::key::Right), session::KeyOrigin::Press);
+        play_busy_fight(*session);
+        benchmark::DoNotOptimize(session->program().battle.P1HealthInt.value());
+    }
+    report(state);
+}
+BENCHMARK(SessionHeldKeys)->Unit(benchmark::kMillisecond);
 
 // The computer plays both fighters at hard, for a simulated minute: a demo fight.
 void ComputerFight(benchmark::State& state) {

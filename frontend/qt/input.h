@@ -1,19 +1,20 @@
-// Input on its way from the windows to the game. The live driver brings the game's clock up
-// to the moment the input arrived before it hands the input on.
+// Input on its way from the windows to the game. The live driver hands each input to the
+// session at the moment it arrived, the game's clock brought up to it first.
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "frontend/qt/front_end_keys.h"
+#include "frontend/session/session.h"
 #include "runtime/screen.h"
 
 namespace frontend {
 
 class ScreenWindow;
 
-enum class KeyOrigin { Press, KeyboardRepeat };
+using session::KeyOrigin;
 enum class KeyVerdict { PassOn, Swallow };  // whether the edit box still types the key
 
 class Input {
@@ -26,8 +27,25 @@ public:
     virtual void key_up(int code) = 0;
     // The box lost the focus: releases of held keys will not reach it.
     virtual void keys_lost() = 0;
-    // Anything else (a click, a focus change, an edit of the text) as one action on the game.
-    virtual void deliver(const std::function<void()>& action) = 0;
+    // A click on an element of a window's screen; the focus given to an element (a click or
+    // Qt's own focus move) or moved on by Tab.
+    virtual void click(runtime::Element& element) = 0;
+    virtual void set_focus(runtime::Screen& screen, runtime::Element* element) = 0;
+    virtual void focus_next(runtime::Screen& screen) = 0;
+    // An edit the text box's edit made where its caret or selection is: `count` bytes of the
+    // game's text from byte `at` give way to `with`. Says whether it reached the game.
+    virtual bool edit(runtime::TextBox& box, std::size_t at, std::size_t count,
+                      std::string_view with) = 0;
+    // Where the edit's caret and the other end of its selection now stand, in bytes of the
+    // game's text: where a held key types.
+    virtual void caret_moved(const runtime::TextBox&, std::size_t /*caret*/,
+                             std::size_t /*anchor*/) {}
+    // Where the caret stands after the game changed the text by itself: nothing for the end
+    // of the text.
+    virtual std::optional<session::Session::Caret> caret_of(const runtime::TextBox&) const {
+        return std::nullopt;
+    }
+
     // A window is about to paint, maybe for reasons of its own (uncovered, a caret blink):
     // the game may catch up with the clock first, so that it shows the present moment.
     virtual void before_paint() {}
@@ -37,27 +55,6 @@ public:
     // One of the front end's own keys (front_end_keys.h) that is not the window's own
     // business, pressed in any window.
     virtual void command(Command) {}
-
-    // What reached the game, told from within the delivered action, at its moment (a
-    // recording of the play writes it down): a click, the focus of a screen set (to whatever
-    // it is now) or moved on by Tab, and an edit the text box made of the game's text.
-    virtual void clicked(const runtime::Element&) {}
-    virtual void focus_set(const runtime::Screen&) {}
-    virtual void focus_moved_on() {}
-    virtual void text_edited(const runtime::TextBox&, std::size_t /*at*/, std::size_t /*count*/,
-                             std::string_view /*with*/) {}
-};
-
-// Input for a window that nobody plays in (the scenario runner's pictures, benchmarks): every
-// action goes straight to the game and the edit box types what it is given.
-class DirectInput : public Input {
-public:
-    KeyVerdict key_down(runtime::TextBox&, const runtime::KeyEvent&, KeyOrigin) override {
-        return KeyVerdict::PassOn;
-    }
-    void key_up(int) override {}
-    void keys_lost() override {}
-    void deliver(const std::function<void()>& action) override { action(); }
 };
 
 // The key-down event of a text box as the desktop fires it: only while the box has the
@@ -67,5 +64,26 @@ inline bool fire_key_down(runtime::TextBox& box, const runtime::KeyEvent& key) {
     if (box.on_key_down) box.on_key_down(key);
     return box.screen().focus() == &box;
 }
+
+// Input for a window that nobody plays in (the scenario runner's pictures, benchmarks): every
+// input goes straight to the game and the edit box types what it is given.
+class DirectInput : public Input {
+public:
+    KeyVerdict key_down(runtime::TextBox& box, const runtime::KeyEvent& key, KeyOrigin) override {
+        return fire_key_down(box, key) ? KeyVerdict::PassOn : KeyVerdict::Swallow;
+    }
+    void key_up(int) override {}
+    void keys_lost() override {}
+    void click(runtime::Element& element) override { element.screen().click(element); }
+    void set_focus(runtime::Screen& screen, runtime::Element* element) override {
+        screen.set_focus(element);
+    }
+    void focus_next(runtime::Screen& screen) override { screen.focus_next(); }
+    bool edit(runtime::TextBox& box, std::size_t at, std::size_t count,
+              std::string_view with) override {
+        box.replace(at, count, with);
+        return true;
+    }
+};
 
 }  // namespace frontend

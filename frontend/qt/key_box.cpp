@@ -12,7 +12,6 @@
 #include <climits>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "frontend/qt/scoped_flag.h"
 #include "runtime/characters.h"
@@ -321,24 +320,23 @@ void KeyBox::follow_game() {
     }
     std::size_t from = *std::exchange(game_changed_from_, std::nullopt);
     const std::string& text = box_.text();
-    if (from < begin_ || begin_ > text.size()) {  // the text before the stretch changed
-        begin_ = 0;
-        begin_x_ = 0;
-    }
+    // The text before the stretch changed.
+    if (from < stretch_.begin() || stretch_.begin() > text.size()) stretch_.forget_width();
     {
+        // The caret where the game has it: after a held key's character, or at the end.
+        const std::size_t length = text.size();
+        std::optional<session::Session::Caret> caret = input_.caret_of(box_);
         ScopedFlag settling(settling_);
-        hold(begin_before(text.size()), text.size(), std::nullopt);
+        if (!caret || (caret->caret == length && caret->anchor == length)) {
+            hold(text::range_around(text, length, length, metrics().margin), std::nullopt);
+        } else {
+            std::size_t low = std::min(caret->caret, caret->anchor);
+            std::size_t high = std::max(caret->caret, caret->anchor);
+            hold(text::range_around(text, low, high, metrics().margin),
+                 Marks{caret->caret, caret->anchor});
+        }
     }
     settled_ = {};
-    settle();
-}
-
-void KeyBox::type(char typed) {
-    {
-        ++inside_edit_;
-        edit_->insert(QString(QChar(typed)));
-        --inside_edit_;
-    }
     settle();
 }
 
@@ -424,23 +422,19 @@ void KeyBox::after_edit_event(QEvent& event) {
 
 void KeyBox::hold_whole() {
     std::size_t length = box_.text().size();
-    if (begin_ == 0 && end_ == length) return;
+    if (stretch_.range() == text::Range{0, length}) return;
     ScopedFlag settling(settling_);
-    hold(0, length, marks());
+    hold({0, length}, marks());
     scroll();  // the click lands where it was aimed, on the same view
 }
 
 void KeyBox::hold_around(std::size_t place) {
     const std::string& text = box_.text();
-    const std::size_t margin = std::size_t(this->margin());
-    bool held = begin_ <= place && place <= end_ && (begin_ == 0 || place - begin_ >= margin) &&
-                (end_ == text.size() || end_ - place >= margin);
-    if (held) return;
-    std::size_t end = std::min(text.size(), place + 2 * margin);
-    while (end < text.size() && runtime::continues_character(text[end])) ++end;
-    std::size_t begin = begin_before(place);
+    const std::size_t margin = metrics().margin;
+    if (text::keeps_margins(stretch_.range(), place, text.size(), margin)) return;
     ScopedFlag settling(settling_);
-    hold(begin, end, marks());  // the caret waits at the stretch's edge until the key moves it
+    // The caret waits at the stretch's edge until the key moves it.
+    hold(text::range_around(text, place, place, margin), marks());
 }
 
 void KeyBox::rehold() {
@@ -449,10 +443,10 @@ void KeyBox::rehold() {
 
 void KeyBox::rehold(Marks now) {
     // The widths changed: count them again from the start of the text.
-    begin_ = 0;
-    begin_x_ = 0;
+    stretch_.forget_width();
+    const std::size_t low = std::min(now.caret, now.anchor);
     ScopedFlag settling(settling_);
-    hold(begin_before(std::min(now.caret, now.anchor)), end_, now);
+    hold({text::range_around(box_.text(), low, low, metrics().margin).begin, stretch_.end()}, now);
     settled_ = {};
 }
 
@@ -460,7 +454,7 @@ KeyBox::Marks KeyBox::marks() const {
     int caret = edit_->cursorPosition(), anchor = caret;
     if (edit_->hasSelectedText())
         anchor = edit_->selectionStart() == caret ? edit_->selectionEnd() : edit_->selectionStart();
-    return {begin_ + bytes_before(caret), begin_ + bytes_before(anchor)};
+    return {stretch_.begin() + bytes_before(caret), stretch_.begin() + bytes_before(anchor)};
 }
 
 void KeyBox::edit_changed(const QString& now) {
@@ -481,13 +475,15 @@ void KeyBox::edit_changed(const QString& now) {
     if (head < lead_size_) {
         // The caret never comes near the lead-in; should an edit reach it all the same, the
         // edit shows the game's text again.
-        game_changed_from_ = std::min(game_changed_from_.value_or(begin_), begin_);
+        game_changed_from_ =
+            std::min(game_changed_from_.value_or(stretch_.begin()), stretch_.begin());
         return;
     }
     QStringView removed = QStringView(was).mid(head, old_size - head - tail);
     QByteArray inserted = QStringView(now).mid(head, new_size - head - tail).toUtf8();
 
-    std::size_t at = begin_ + bytes_in(QStringView(was).mid(lead_size_, head - lead_size_));
+    std::size_t at =
+        stretch_.begin() + bytes_in(QStringView(was).mid(lead_size_, head - lead_size_));
     std::size_t count = bytes_in(removed);
     // The box takes what it has room for, and no half character.
     std::size_t room = runtime::TextBox::kMaxLength - (box_.text().size() - count);
@@ -496,21 +492,19 @@ void KeyBox::edit_changed(const QString& now) {
     bool cut = adding.size() < std::size_t(inserted.size());
     if (std::any_of(adding.begin(), adding.end(), [](char c) { return c & 0x80; }))
         stretch_ascii_ = false;
-    end_ = end_ - count + adding.size();
+    stretch_.edited(count, adding.size());
     ++edits_held_;
-    bool taken = false;
-    input_.deliver([&] {
-        // A window still on screen while its screen is hidden takes no edit (a paste with the
-        // mouse into a window on its way out).
-        if (!box_.screen().visible()) return;
-        taken = true;
-        {
-            ScopedFlag applying(applying_);
-            box_.replace(at, count, adding);
-        }
-        input_.text_edited(box_, at, count, adding);
-    });
-    if (!taken) {
+    // A window still on screen while its screen is hidden takes no edit (a paste with the
+    // mouse into a window on its way out). The game comes up to the edit's moment first; should
+    // it change the text by itself meanwhile (a pad's or the computer's key), the edit shows
+    // the game's text again.
+    const std::uint64_t edits = box_.edits();
+    bool taken;
+    {
+        ScopedFlag applying(applying_);
+        taken = input_.edit(box_, at, count, adding);
+    }
+    if (!taken || box_.edits() - edits > 1) {
         game_changed_from_ = 0;  // the edit shows the game's text again
         settle_soon();
         return;
@@ -542,15 +536,16 @@ void KeyBox::settle() {
     ScopedFlag settling(settling_);
     if (refused_at_) {
         std::size_t caret = *std::exchange(refused_at_, std::nullopt);
-        hold(begin_, end_, Marks{caret, caret});
+        hold(stretch_.range(), Marks{caret, caret});
     }
+    tell_caret();
     // A press held, a word being composed or a menu open: the stretch stays until they end.
     bool busy = mouse_held_ || composing_ || QApplication::activePopupWidget();
     auto state = [this, busy] {
         return Settled{edit_->cursorPosition(),
                        edit_->selectionStart(),
                        int(shown_.size()),
-                       begin_,
+                       stretch_.begin(),
                        known_edits_,
                        width(),
                        busy};
@@ -559,21 +554,14 @@ void KeyBox::settle() {
     const std::size_t length = box_.text().size();
     if (!busy && length > 0) {
         // The stretch keeps at least a margin beyond the caret and the selection, and at
-        // most three; when it has to move, it keeps two.
-        const std::size_t margin = std::size_t(this->margin());
+        // most three; when it has to move, it keeps two. Held long, it is given afresh.
         Marks now = marks();
         std::size_t low = std::min(now.caret, now.anchor), high = std::max(now.caret, now.anchor);
-        bool near_ends =
-            (begin_ > 0 && low - begin_ < margin) || (end_ < length && end_ - high < margin);
-        bool too_wide = low - begin_ > 3 * margin || end_ - high > 3 * margin;
-        if (edits_held_ > kEditsRemembered && !near_ends && !too_wide) {
-            hold(begin_, end_, now);
-        } else if (near_ends || too_wide) {
-            std::size_t end = std::min(length, high + 2 * margin);
-            const std::string& text = box_.text();
-            while (end < length && runtime::continues_character(text[end])) ++end;
-            hold(begin_before(low), end, now);
-        }
+        if (auto moved =
+                text::moved_for(box_.text(), stretch_.range(), low, high, metrics().margin))
+            hold(*moved, now);
+        else if (edits_held_ > kEditsRemembered)
+            hold(stretch_.range(), now);
     }
     // The edit box scrolls as it paints: a box not on screen waits for its next paint, as the
     // window's controls take their places and sizes.
@@ -584,26 +572,21 @@ void KeyBox::settle() {
     settled_ = state();
 }
 
-void KeyBox::hold(std::size_t begin, std::size_t end, std::optional<Marks> keep) {
+void KeyBox::tell_caret() {
+    // Where a held key types: told each time it moves, or the text changes under it.
+    const Marks now = marks();
+    const Told told{now.caret, now.anchor, box_.edits()};
+    if (told == told_) return;
+    told_ = told;
+    input_.caret_moved(box_, now.caret, now.anchor);
+}
+
+void KeyBox::hold(text::Range range, std::optional<Marks> keep) {
     const std::string& text = box_.text();
-    std::string_view all(text);
-    // The width before the new stretch, from the width before the present one.
-    if (begin == 0)
-        begin_x_ = 0;
-    else if (begin < begin_)
-        begin_x_ -= width_of(all.substr(begin, begin_ - begin));
-    else
-        begin_x_ += width_of(all.substr(begin_, begin - begin_));
-    begin_ = begin;
-    end_ = end;
-    std::string_view stretch = all.substr(begin, end - begin);
+    stretch_.hold(text, range, metrics().widths, metrics().leads);
+    std::string_view stretch = std::string_view(text).substr(range.begin, range.end - range.begin);
     stretch_ascii_ = std::none_of(stretch.begin(), stretch.end(), [](char c) { return c & 0x80; });
-    // The lead-in makes up the fraction of a pixel, so that the edit's text starts at a whole
-    // pixel of the whole text, as wide as the text before the stretch less the fraction.
-    double fraction = begin_x_ - std::floor(begin_x_);
-    const QString& lead =
-        begin == 0 ? QString() : metrics().leads[std::size_t(std::lround(fraction * 64)) % 64];
-    edit_origin_ = int(std::lround(begin_x_ - width_of(lead.toLatin1().toStdString())));
+    const QString lead = QString::fromLatin1(stretch_.lead_in());
     shown_ = lead + QString::fromUtf8(stretch.data(), qsizetype(stretch.size()));
     lead_size_ = int(lead.size());
 
@@ -615,7 +598,7 @@ void KeyBox::hold(std::size_t begin, std::size_t end, std::optional<Marks> keep)
     edit_->setText(shown_);  // the caret goes to the end
     if (keep) {
         auto inside = [&](std::size_t at) {
-            return units_before(std::clamp(at, begin, end) - begin);
+            return units_before(std::clamp(at, range.begin, range.end) - range.begin);
         };
         int caret = inside(keep->caret), anchor = inside(keep->anchor);
         if (anchor != caret)
@@ -625,54 +608,31 @@ void KeyBox::hold(std::size_t begin, std::size_t end, std::optional<Marks> keep)
     }
 }
 
-std::size_t KeyBox::begin_before(std::size_t low) const {
-    // Two margins before, at the start of a character.
-    if (low == 0) return 0;
-    const std::string& text = box_.text();
-    std::size_t keep = 2 * std::size_t(margin());
-    if (low <= keep) return 0;
-    std::size_t begin = low - keep;
-    while (begin > 0 && runtime::continues_character(text[begin])) --begin;
-    return begin;
-}
-
 void KeyBox::scroll() {
-    // The edit box's own rule, over the whole text: the caret stays in view, and the view
-    // moves only as far as the caret pushes it; a text that fits stands at the left.
-    const int w = line_width_;
-    const int caret = edit_origin_ + caret_x();
+    // The edit box's own rule, over the whole text (text/stretch.h).
+    const int origin = stretch_.origin();
+    const int caret = origin + caret_x();
     const std::string& text = box_.text();
-    double stretch_width = width_of(std::string_view(text).substr(begin_, end_ - begin_));
+    double stretch_width = width_of(
+        std::string_view(text).substr(stretch_.begin(), stretch_.end() - stretch_.begin()));
     // Where the text's end is, when the edit holds it (a last letter that reaches past its
     // advance, as W does, counts whole); else far beyond any view.
     int width_used = INT_MAX / 2;
-    if (end_ == text.size()) {
+    if (stretch_.end() == text.size()) {
         double overhang = 0;
         if (!text.empty() && static_cast<unsigned char>(text.back()) < 0x80)
             overhang = metrics().overhang[static_cast<unsigned char>(text.back())];
         else if (!shown_.isEmpty())
             overhang =
                 std::max(0.0, -QFontMetricsF(edit_->font(), edit_).rightBearing(shown_.back()));
-        width_used = int(std::lround(begin_x_ + stretch_width + overhang)) + 1;
+        width_used = int(std::lround(stretch_.begin_x() + stretch_width + overhang)) + 1;
     }
-    // A view the caret pushed to the text's start may then stand right of the text's end.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (width_used <= w)
-            view_ = 0;
-        else if (caret - view_ >= w)
-            view_ = caret - w + 1;
-        else if (caret - view_ < 0 && view_ < width_used)
-            view_ = caret;
-        else if (width_used - view_ < w)
-            view_ = width_used - w + 1;
-        else
-            view_ = std::max(0, view_);
-    }
+    view_ = text::scrolled(view_, caret, width_used, line_width_);
     // Wide enough that its whole text always fits and it never scrolls within itself.
-    int needed = int(std::ceil(begin_x_ - edit_origin_ + stretch_width)) + 2 * width() + 64;
+    int needed = int(std::ceil(stretch_.begin_x() - origin + stretch_width)) + 2 * width() + 64;
     int edit_width = edit_->width();
     if (edit_width < needed || edit_width > 4 * needed) edit_width = 2 * needed;
-    edit_->setGeometry(-clip_->x() - (view_ - edit_origin_), 0, edit_width, height());
+    edit_->setGeometry(-clip_->x() - (view_ - origin), 0, edit_width, height());
 }
 
 void KeyBox::measure_box() {
@@ -690,54 +650,23 @@ const KeyBox::FontMetrics& KeyBox::metrics() const {
     // Measured when first needed, after the window is on screen: loading the face would
     // delay the window.
     if (metrics_) return *metrics_;
-    FontMetrics& m = metrics_.emplace();
     QFontMetricsF font(edit_->font(), edit_);
+    text::Widths::Advances advance{};
+    std::array<double, 128> overhang{};
     // The edit shows control characters as blanks.
     for (int c = 0; c < 128; ++c) {
         QLatin1Char shown(c < 0x20 ? ' ' : char(c));
-        m.advance[std::size_t(c)] = font.horizontalAdvance(shown);
-        m.overhang[std::size_t(c)] = std::max(0.0, -font.rightBearing(shown));
+        advance[std::size_t(c)] = font.horizontalAdvance(shown);
+        overhang[std::size_t(c)] = std::max(0.0, -font.rightBearing(shown));
     }
-    // The shortest lead-in for each fraction of a pixel, in 64ths: each step adds a letter.
-    std::array<bool, 64> found{};
-    found[0] = true;
-    std::vector<int> reached{0};
-    for (std::size_t next = 0; next < reached.size(); ++next) {
-        for (int c = 0x21; c < 0x7F; ++c) {
-            int fraction = (reached[next] + int(std::lround(m.advance[std::size_t(c)] * 64))) % 64;
-            if (found[std::size_t(fraction)]) continue;
-            found[std::size_t(fraction)] = true;
-            QString& lead = m.leads[std::size_t(fraction)];
-            lead = m.leads[std::size_t(reached[next])] + QLatin1Char(char(c));
-            reached.push_back(fraction);
-            m.lead_longest = std::max(m.lead_longest, int(lead.size()));
-        }
-    }
-    // A view may show the characters that fit beside the caret on either side, one cut in
-    // two included.
-    double narrowest = *std::min_element(m.advance.begin() + 0x21, m.advance.begin() + 0x7F);
-    int shows = int(std::ceil(std::max(line_width_, 1) / std::max(narrowest, 1.0))) + 2;
-    m.margin = std::max(shows, margin_asked_.value_or(4 * shows)) + m.lead_longest;
-    return m;
-}
-
-double KeyBox::width_of(std::string_view utf8) const {
-    double width = 0;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x80) {
-            width += metrics().advance[byte];
-            ++i;
-            continue;
-        }
-        std::size_t run = i;
-        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) >= 0x80) ++run;
-        QFontMetricsF metrics(edit_->font(), edit_);
-        width += metrics.horizontalAdvance(QString::fromUtf8(utf8.data() + i, qsizetype(run - i)));
-        i = run;
-    }
-    return width;
+    text::Widths widths(advance, [edit = edit_](std::string_view utf8) {
+        return QFontMetricsF(edit->font(), edit)
+            .horizontalAdvance(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    });
+    text::LeadIns leads(widths);
+    std::size_t margin =
+        text::margin_for(line_width_, widths.narrowest(), margin_asked_, leads.longest());
+    return metrics_.emplace(FontMetrics{std::move(widths), overhang, std::move(leads), margin});
 }
 
 std::size_t KeyBox::bytes_before(int units) const {
@@ -752,7 +681,7 @@ std::size_t KeyBox::bytes_in(QStringView part) const {
 int KeyBox::units_before(std::size_t bytes) const {
     if (stretch_ascii_) return lead_size_ + int(bytes);
     return lead_size_ +
-           int(QString::fromUtf8(box_.text().data() + begin_, qsizetype(bytes)).size());
+           int(QString::fromUtf8(box_.text().data() + stretch_.begin(), qsizetype(bytes)).size());
 }
 
 int KeyBox::caret_x() const {

@@ -3,7 +3,8 @@
 //
 // The game's box keeps every typed key until the next fight, up to 32,767 characters, and an
 // edit box lays out its whole text at every key. So the edit here holds only a stretch of the
-// game's text around its caret, a few box widths on either side. Whatever the edit does to
+// game's text around its caret, a few box widths on either side (which stretch, and where it
+// starts over the whole text, is text/stretch.h's, without Qt). Whatever the edit does to
 // its stretch (a typed key, Backspace, a selection typed over or deleted, a paste, an undo)
 // becomes the same edit of the game's text at that place, and the stretch moves along when
 // the caret or a selection comes near one of its ends. Home and End find the stretch at the
@@ -32,6 +33,8 @@
 #include <string_view>
 
 #include "frontend/qt/input.h"
+#include "frontend/text/stretch.h"
+#include "frontend/text/widths.h"
 #include "runtime/element.h"
 
 namespace frontend {
@@ -55,24 +58,23 @@ public:
     // the game changed the text by itself, as the fight setup and a pad's keys do.
     void box_changed();
     // Shows what the game changed by itself: the edit then holds the text's end, with the
-    // caret after it, as an edit box does when its program sets its text.
+    // caret after it, as an edit box does when its program sets its text; or, after a held
+    // key's character typed where the caret was, the caret after that character.
     void follow_game();
-    // A held key's repeat types its character where the caret is.
-    void type(char typed);
     // The window shows the screen at `scale` times its normal size: the frame, the margins
     // and the caret grow with it, and the text is set `pixel_size` pixels high.
     void set_scale(qreal scale, int pixel_size);
 
     // The stretch of the game's text the edit holds, in bytes from the start of the text,
     // after a lead-in of its own of `lead_in()` characters.
-    std::size_t stretch_begin() const { return begin_; }
-    std::size_t stretch_end() const { return end_; }
+    std::size_t stretch_begin() const { return stretch_.begin(); }
+    std::size_t stretch_end() const { return stretch_.end(); }
     int lead_in() const { return lead_size_; }
     // How many characters the stretch keeps beyond the caret on either side: by default four
     // times what the box can show, and never less than that. Tests make it small to move the
     // stretch often.
     void set_margin(int characters);
-    int margin() const { return metrics().margin; }
+    int margin() const { return int(metrics().margin); }
     // The left edge of the view over the whole text, in pixels (the edit box's scroll).
     int view_left() const { return view_; }
 
@@ -99,30 +101,30 @@ private:
     void edit_changed(const QString& now);
     // Moves the stretch if the caret or the selection came near its ends, and scrolls.
     void settle();
+    // Tells where the caret and the selection are, if they moved or the text changed.
+    void tell_caret();
     void settle_soon();
-    // The edit holds the game's text from byte `begin` to byte `end`. The marks stay on their
-    // characters; without them the caret goes to the end.
-    void hold(std::size_t begin, std::size_t end, std::optional<Marks> keep);
+    // The edit holds a stretch of the game's text. The marks stay on their characters; without
+    // them the caret goes to the end.
+    void hold(text::Range range, std::optional<Marks> keep);
     void hold_whole();
     // A stretch around `place`, for a key that takes the caret there.
     void hold_around(std::size_t place);
     // The stretch around the caret again, with the widths counted afresh.
     void rehold();
     void rehold(Marks now);
-    // Where a stretch that keeps two margins before byte `low` begins.
-    std::size_t begin_before(std::size_t low) const;
     void scroll();
     void measure_box();
-    // What the edit's font gives: each ASCII character's advance and how far it reaches past
-    // it (as W does), the lead-ins, and the margin, which counts characters.
+    // What the edit's font gives: the widths of text, how far each ASCII character reaches
+    // past its advance (as W does), the lead-ins, and the margin, which counts characters.
     struct FontMetrics {
-        std::array<double, 128> advance{}, overhang{};
-        std::array<QString, 64> leads;  // for each fraction of a pixel, in 64ths
-        int lead_longest = 0;
-        int margin = 0;
+        text::Widths widths;
+        std::array<double, 128> overhang{};
+        text::LeadIns leads;
+        std::size_t margin = 0;
     };
     const FontMetrics& metrics() const;
-    double width_of(std::string_view utf8) const;
+    double width_of(std::string_view utf8) const { return metrics().widths.of(utf8); }
     // Bytes of the game's text before a place in the edit, and in a part of the edit's text.
     std::size_t bytes_before(int units) const;
     std::size_t bytes_in(QStringView part) const;
@@ -138,15 +140,13 @@ private:
     QWidget* clip_;
     Edit* edit_;
 
-    std::size_t begin_ = 0, end_ = 0;  // the stretch, in bytes of the game's text
-    double begin_x_ = 0;               // how wide the text before the stretch is, in pixels
-    bool stretch_ascii_ = true;        // the stretch is plain ASCII: a byte is a character
-    // The edit's text begins with a lead-in of a few letters of its own, never in view, as
-    // wide as the fraction of a pixel that the text before the stretch is wide (plus whole
-    // pixels): so the edit's text starts at a whole pixel of the whole text, and the edit
-    // draws each letter where a box holding all of it would.
+    // The stretch of the game's text the edit holds. The edit's text begins with the stretch's
+    // lead-in, a few letters of its own, never in view, that start the edit's text at a whole
+    // pixel of the whole text, so that the edit draws each letter where a box holding all of
+    // it would.
+    text::Stretch stretch_;
+    bool stretch_ascii_ = true;  // the stretch is plain ASCII: a byte is a character
     int lead_size_ = 0;
-    int edit_origin_ = 0;            // where the edit's text starts over the whole text, in pixels
     QString shown_;                  // the edit's text as the game knows it
     int view_ = 0;                   // the view's left edge over the whole text
     std::uint64_t known_edits_ = 0;  // the game's text as the edit follows it
@@ -169,6 +169,12 @@ private:
     // everything. The edit keeps that place in its own terms, which change as it slides.
     QPoint double_click_at_;
     QBasicTimer third_click_;
+    struct Told {
+        std::size_t caret = 0, anchor = 0;
+        std::uint64_t edits = 0;
+        bool operator==(const Told&) const = default;
+    };
+    std::optional<Told> told_;  // where the caret was told to be last
     bool settle_posted_ = false;
     bool scroll_waits_ = false;  // for the box's next paint
     struct Settled {

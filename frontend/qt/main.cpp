@@ -13,7 +13,7 @@
 #include "frontend/qt/live_driver.h"
 #include "frontend/qt/pad_watch.h"
 #include "frontend/qt/virtual_pad_feed.h"
-#include "screens/program.h"
+#include "frontend/session/session.h"
 
 int main(int argc, char** argv) {
     if (auto problem = frontend::why_no_window()) {
@@ -35,10 +35,10 @@ int main(int argc, char** argv) {
     // The desktop finds the game's menu entry, and so its icon and name, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRAWLBO2_APP_ID));
 
-    screens::Program program;
+    session::Session session(frontend::desktop_repeat_timing());
     frontend::WallClock::follow_stop_switch();
     frontend::WallClock clock;
-    frontend::LiveDriver driver(program, clock);
+    frontend::LiveDriver driver(session, clock);
     // `kill` and Ctrl+C end the game as closing its window does: exit status 0.
     frontend::EndOnSignals end_on_signals([&driver] { driver.quit(); });
     frontend::PadWatch pads(driver);
@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
                 return;
             }
             if (!fifo.isEmpty())
-                virtual_pads =
-                    std::make_unique<frontend::VirtualPadFeed>(pads, program, fifo.toStdString());
+                virtual_pads = std::make_unique<frontend::VirtualPadFeed>(pads, session.program(),
+                                                                          fifo.toStdString());
         });
     };
     driver.start();

@@ -25,43 +25,28 @@ void PadHighlights::draw_on(ScreenWindow& window) {
     window.add_overlay(this);
 }
 
-void PadHighlights::set_connected(PlayerNo player, bool connected) {
-    bool& shown = connected_[std::size_t(player)];
-    if (shown == connected) return;
-    shown = connected;
-    repaint(player);
-}
-
-void PadHighlights::start_visit() {
+void PadHighlights::look() {
     for (PlayerNo player : kPlayers) {
-        repaint(player);
-        const runtime::Variable& character =
-            player == PlayerNo::One ? select_.module.P1Character : select_.module.P2Character;
-        positions_.start(player, character);
-        repaint(player);
+        Drawn& drawn = drawn_[std::size_t(player)];
+        const Drawn now{shown(player), at(player)};
+        if (now == drawn) continue;
+        if (window_) {
+            window_->repaint_area(frame(player, drawn.at));
+            window_->repaint_area(frame(player, now.at));
+        }
+        drawn = now;
     }
 }
 
-void PadHighlights::step(PlayerNo player, pads::Action way) {
-    repaint(player);
-    positions_.step(player, way);
-    repaint(player);
-}
-
-runtime::Image& PadHighlights::portrait(PlayerNo player) const {
-    const auto& row =
-        player == PlayerNo::One ? select_.player1_portraits : select_.player2_portraits;
-    return *row[std::size_t(at(player))];
-}
-
-runtime::Rect PadHighlights::frame(PlayerNo player) const {
+runtime::Rect PadHighlights::frame(PlayerNo player, fighters::Character at) const {
     // The portrait, less whatever the row's thick frame covers of it, so that the whole
     // highlight shows inside the row's frame.
+    const screens::SelectForm& select = session_.program().select;
     const runtime::Shape& border =
-        player == PlayerNo::One ? select_.BorderShape : select_.BorderShape2;
+        player == PlayerNo::One ? select.BorderShape : select.BorderShape2;
     int inset = border.look().border_px * runtime::kTwipsPerPixel;
     runtime::Rect inside = border.bounds().inflated(-inset);
-    return intersection(portrait(player).bounds(), inside);
+    return intersection(session_.portrait(player, at).bounds(), inside);
 }
 
 void PadHighlights::paint(QPainter& painter) const {
@@ -79,10 +64,6 @@ void PadHighlights::paint(QPainter& painter) const {
         // A white line inside sets the frame off from a fighter of its own colour.
         ring(f.inflated(-kThickness), runtime::kTwipsPerPixel, Qt::white);
     }
-}
-
-void PadHighlights::repaint(PlayerNo player) {
-    if (window_) window_->repaint_area(frame(player));
 }
 
 }  // namespace frontend

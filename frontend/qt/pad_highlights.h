@@ -1,37 +1,34 @@
 // The pads' highlights on the select screen: a frame in the player's colour around the
 // portrait that the player's pad points at, inside the frame of the player's own row. It is
 // the window's drawing, not an element of the screen: it moves and covers nothing of the
-// layout, and it shows only while the player's pad is connected.
+// layout, and it shows only while the player's pad is connected. Where each pad points is the
+// session's (session.h); the drawing follows it.
 #pragma once
 
 #include <QPainter>
 #include <array>
 
-#include "frontend/pads/player_input.h"
-#include "frontend/pads/select_highlight.h"
 #include "frontend/qt/screen_window.h"
+#include "frontend/session/session.h"
 #include "runtime/geometry.h"
-#include "screens/select_form.h"
 
 namespace frontend {
 
 class PadHighlights : public ScreenWindow::Overlay {
 public:
-    explicit PadHighlights(const screens::SelectForm& select) : select_(select) {}
+    explicit PadHighlights(const session::Session& session) : session_(session) {}
 
     // The select screen's window, once it is made.
     void draw_on(ScreenWindow& window);
-    void set_connected(fighters::PlayerNo player, bool connected);
-    bool shown(fighters::PlayerNo player) const { return connected_[std::size_t(player)]; }
+    // Repaints where a highlight moved, came or went since the last look.
+    void look();
 
-    // Each visit to the select screen starts on the players' current characters.
-    void start_visit();
-    void step(fighters::PlayerNo player, pads::Action way);
-    fighters::Character at(fighters::PlayerNo player) const { return positions_.at(player); }
-    // The portrait the player's highlight is on.
-    runtime::Image& portrait(fighters::PlayerNo player) const;
+    bool shown(fighters::PlayerNo player) const { return session_.pad_connected(player); }
+    fighters::Character at(fighters::PlayerNo player) const {
+        return session_.highlight().at(player);
+    }
     // The area the player's frame covers, in twips.
-    runtime::Rect frame(fighters::PlayerNo player) const;
+    runtime::Rect frame(fighters::PlayerNo player) const { return frame(player, at(player)); }
 
     void paint(QPainter& painter) const override;
 
@@ -42,12 +39,17 @@ public:
         runtime::Colour::from_bgr(0x2020E0), runtime::Colour::from_bgr(0xE05A1E)};
 
 private:
-    void repaint(fighters::PlayerNo player);
+    // The frame of the player's highlight on a character's portrait.
+    runtime::Rect frame(fighters::PlayerNo player, fighters::Character at) const;
 
-    const screens::SelectForm& select_;
+    const session::Session& session_;
     ScreenWindow* window_ = nullptr;
-    pads::SelectHighlight positions_;
-    std::array<bool, 2> connected_{};
+    struct Drawn {
+        bool shown = false;
+        fighters::Character at = fighters::Character::Man;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::array<Drawn, 2> drawn_{};  // as last looked at
 };
 
 }  // namespace frontend

@@ -264,11 +264,6 @@ const ScreenWindow::Control* ScreenWindow::control_of(const QObject* widget) con
     return nullptr;
 }
 
-void ScreenWindow::type_into(const runtime::TextBox& box, char typed) {
-    if (const Control* control = control_of(box); control && control->key_box)
-        control->key_box->type(typed);
-}
-
 bool ScreenWindow::event(QEvent* event) {
     // Qt asks to paint whatever changed in the window (the screen's elements, the caret, a
     // typed character, a button shown) in one go; the input decides when.
@@ -329,19 +324,11 @@ void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ScreenWindow::click(runtime::Element& element) {
-    input_.deliver([this, &element] {
-        if (!screen_.visible()) return;  // a window still on its way out
-        screen_.click(element);
-        input_.clicked(element);
-    });
+    input_.click(element);  // nothing while the screen is hidden: a window on its way out
 }
 
 void ScreenWindow::give_focus(runtime::Element* element) {
-    input_.deliver([this, element] {
-        if (!screen_.visible()) return;
-        screen_.set_focus(element);
-        input_.focus_set(screen_);
-    });
+    input_.set_focus(screen_, element);
 }
 
 void ScreenWindow::resizeEvent(QResizeEvent* event) {
@@ -384,11 +371,7 @@ bool ScreenWindow::focusNextPrevChild(bool next) {
     // Tab moves the focus the game's way. Qt also comes here by itself when a focused widget
     // is hidden or disabled; the game moves its focus for that and the window follows.
     if (following_game_ || !next) return QWidget::focusNextPrevChild(next);
-    input_.deliver([this] {
-        if (!screen_.visible()) return;
-        screen_.focus_next();
-        input_.focus_moved_on();
-    });
+    input_.focus_next(screen_);
     return true;
 }
 

@@ -70,9 +70,6 @@ public:
     // Repaints an area of the screen, in twips, where an overlay changed, at the next paint.
     void repaint_area(const runtime::Rect& area);
 
-    // Types a character into the box where its caret is, as a held key's repeat does.
-    void type_into(const runtime::TextBox& box, char typed);
-
     QWidget* widget_for(const runtime::Element& element) const;
     QLineEdit* edit_for(const runtime::TextBox& box) const;
 

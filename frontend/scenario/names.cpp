@@ -151,18 +151,17 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
                 runtime::Screen* s = rt.shown_screen();
                 return s && s->focus() ? s->focus()->name() : std::string("none");
             },
-            [&rt](std::string_view v) -> std::optional<std::string> {
+            [&rt, session = session_](std::string_view v) -> std::optional<std::string> {
                 runtime::Screen* s = rt.shown_screen();
                 if (!s) return "no screen is shown";
-                if (v == "none") {
-                    s->set_focus(nullptr);
-                    return std::nullopt;
-                }
-                runtime::Element* e = s->element(v);
-                if (!e || !e->can_take_focus())
+                runtime::Element* e = v == "none" ? nullptr : s->element(v);
+                if (v != "none" && (!e || !e->can_take_focus()))
                     return quoted(v) +
                            " is no button or text box of the shown screen that can take the focus";
-                s->set_focus(e);
+                if (session)
+                    session->set_focus(*s, e);
+                else
+                    s->set_focus(e);
                 return std::nullopt;
             },
             [&rt](std::string_view v) -> Checked<std::string> {
@@ -196,16 +195,27 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
 // normal or hard) and ComputerSeed (the seed of the computer's random choices).
 std::optional<Names::Accessor> Names::find_computer(std::string_view name) const {
     computer::Computer& c = computer_;
+    session::Session* session = session_;
     for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
         if (name != (p == fighters::PlayerNo::One ? "Computer1" : "Computer2")) continue;
         return integer_accessor(
             std::string(name), 0, computer::kHighestLevel, [&c, p] { return int(c.level(p)); },
-            [&c, p](std::int64_t v) { c.set_level(p, computer::Level(v)); });
+            [&c, session, p](std::int64_t v) {
+                if (session)
+                    session->set_computer(p, computer::Level(v));
+                else
+                    c.set_level(p, computer::Level(v));
+            });
     }
     if (name != "ComputerSeed") return std::nullopt;
     return integer_accessor(
         "ComputerSeed", outside::kLowestWhole, outside::kHighestWhole, [&c] { return c.seed(); },
-        [&c](std::int64_t v) { c.set_seed(v); });
+        [&c, session](std::int64_t v) {
+            if (session)
+                session->set_computer_seed(v);
+            else
+                c.set_seed(v);
+        });
 }
 
 std::optional<Names::Accessor> Names::find_property(std::string_view object,

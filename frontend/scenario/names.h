@@ -13,6 +13,7 @@
 
 #include "frontend/computer/computer.h"
 #include "frontend/outside/numbers.h"
+#include "frontend/session/session.h"
 #include "screens/program.h"
 
 namespace scenario {
@@ -25,6 +26,10 @@ class Names {
 public:
     Names(screens::Program& program, computer::Computer& computer)
         : program_(program), computer_(computer) {}
+    // The names of a session's game. Setting the focus or the computer players is then an
+    // input of the session, which its listeners hear.
+    explicit Names(session::Session& session)
+        : program_(session.program()), computer_(session.computer()), session_(&session) {}
 
     struct Accessor {
         ValueForm form = ValueForm::Field;
@@ -54,6 +59,7 @@ private:
 
     screens::Program& program_;
     computer::Computer& computer_;
+    session::Session* session_ = nullptr;
 };
 
 // The name under which a line holds `values` of `name`: a text box's text that a line cannot

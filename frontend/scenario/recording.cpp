@@ -1,7 +1,5 @@
 #include "frontend/scenario/recording.h"
 
-#include <utility>
-
 #include "frontend/outside/escaped_text.h"
 #include "frontend/scenario/names.h"
 #include "runtime/characters.h"
@@ -16,23 +14,29 @@ const char* player_name(fighters::PlayerNo player) {
 
 }  // namespace
 
-Recording::Recording(screens::Program& program, computer::Computer& computer, std::ostream& out,
-                     Moment moment)
-    : program_(program), computer_(computer), out_(out), moment_(std::move(moment)) {
+Recording::Recording(session::Session& session, std::ostream& out) : session_(session), out_(out) {
     out_ << "# Brawlbo 2, played live and recorded: every input at its millisecond, then the\n"
             "# state the game ended in. brawlbo2-scenario FILE plays it again and checks it.\n";
-    line() << "set ComputerSeed " << computer_.seed() << '\n';
+    const computer::Computer& computer = session.computer();
+    computer_seed(computer.seed());
     for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
-        if (computer_.plays(player)) computer_level(player);
-    out_.flush();
+        if (computer.plays(player)) computer_level(player, computer.level(player));
+    session.listen(*this);
 }
 
-runtime::Ms Recording::now() const {
-    return moment_ ? moment_() : program_.runtime.now();
+Recording::~Recording() {
+    session_.leave(*this);
 }
 
 std::ostream& Recording::line() {
     return out_ << now() << ' ';
+}
+
+void Recording::key(const runtime::KeyEvent& key) {
+    if (finished_) return;
+    settle_key();
+    line() << "key " << runtime::key_name(key.code, key.shift) << '\n';
+    out_.flush();
 }
 
 void Recording::key_down(const runtime::TextBox& box, const runtime::KeyEvent& key) {
@@ -112,18 +116,25 @@ void Recording::focus_next() {
     out_.flush();
 }
 
-void Recording::computer_level(fighters::PlayerNo player) {
+void Recording::computer_level(fighters::PlayerNo player, computer::Level level) {
     if (finished_) return;
     settle_key();
-    line() << "set " << player_name(player) << ' ' << int(computer_.level(player)) << '\n';
+    line() << "set " << player_name(player) << ' ' << int(level) << '\n';
+    out_.flush();
+}
+
+void Recording::computer_seed(std::int64_t seed) {
+    if (finished_) return;
+    settle_key();
+    line() << "set ComputerSeed " << seed << '\n';
     out_.flush();
 }
 
 void Recording::check_state() {
     if (finished_) return;
     settle_key();
-    Names names(program_, computer_);
-    const runtime::Ms at = program_.runtime.now();
+    Names names(session_.program(), session_.computer());
+    const runtime::Ms at = now();
     for (const auto& [name, value] : names.dump())
         out_ << at << " expect " << name << ' ' << value << '\n';
 }
@@ -132,7 +143,7 @@ void Recording::flush() {
     if (finished_) return;
     // A key-down waits for the edit of its own millisecond; once the game is past it, none
     // can come.
-    if (pending_ && pending_->at < program_.runtime.now()) settle_key();
+    if (pending_ && pending_->at < now()) settle_key();
     out_.flush();
 }
 

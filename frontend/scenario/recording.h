@@ -3,18 +3,17 @@
 // in, as an `expect` line for every name `dump` lists. Played by the scenario runner, the script
 // plays the same game and checks that it ends the same way.
 //
-// The live game tells the recording what reached the game right after it did. Each input is
-// written at its own moment, which the live game names (the game's clock when a key came in,
-// the moment a held key's repeat was due), not at the moment the game has come to: a live
-// game that hands an input on before or after the ticks due by its moment plays a game that
-// the script, which runs every tick due by a line's time first, does not.
+// The recording listens to a session (session/listener.h), which tells it each input right
+// after it reached the game, at the session's present moment: the moment the input came in, or
+// the moment a held key's repeat was due. What it is told becomes the script's lines:
 //   - a key-down on the focused text box, and the edit the text box then made of its text
 //     (where its caret was, over a selection); the two become one `key` line when the edit is
 //     the one the runner's `key` makes (the character added at the end, Backspace taking the
 //     last), and a `keydown` and an `edit` line otherwise;
 //   - any other edit of the text (a paste, a selection deleted with the mouse, an undo);
 //   - a key pressed straight into the key box (a pad's): `press`;
-//   - clicks, focus moves (`set Focus`, and Tab's `key Tab`), and who plays each fighter.
+//   - clicks, focus moves (`set Focus`, and Tab's `key Tab`), who plays each fighter and the
+//     computer's seed.
 // The computer's own keys and clicks are not written: the script sets the same seed and the
 // computer plays them again.
 //
@@ -25,41 +24,36 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-#include "frontend/computer/computer.h"
-#include "screens/program.h"
+#include "frontend/session/session.h"
 
 namespace scenario {
 
-class Recording {
+class Recording : public session::Listener {
 public:
-    // The moment of the input being told, on the game's clock.
-    using Moment = std::function<runtime::Ms()>;
-    // Writes the script's head: the computer's seed, and the players it plays already. Without
-    // `moment`, an input's moment is the time the game has come to.
-    Recording(screens::Program& program, computer::Computer& computer, std::ostream& out,
-              Moment moment = {});
+    // Writes the script's head: the computer's seed, and the players it plays already; from
+    // then on every input of the session is written as it comes. The recording leaves the
+    // session when it goes.
+    Recording(session::Session& session, std::ostream& out);
+    ~Recording() override;
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 
-    // The key-down event of `box`, which has the focus, just fired.
-    void key_down(const runtime::TextBox& box, const runtime::KeyEvent& key);
-    // The text box's text changed: `count` bytes from byte `at` gave way to `with`.
+    // What the session tells (listener.h).
+    void key(const runtime::KeyEvent& key) override;
+    void key_down(const runtime::TextBox& box, const runtime::KeyEvent& key) override;
     void edit(const runtime::TextBox& box, std::size_t at, std::size_t count,
-              std::string_view with);
-    // A key pressed straight into the key box, whichever control had the focus.
-    void press(const runtime::KeyEvent& key);
-    void click(const runtime::Element& element);
-    // The shown screen's focus was set (to whatever it is now), or moved on by Tab.
-    void focus(const runtime::Screen& screen);
-    void focus_next();
-    // Who plays a fighter changed.
-    void computer_level(fighters::PlayerNo player);
+              std::string_view with) override;
+    void press(const runtime::KeyEvent& key) override;
+    void click(const runtime::Element& element) override;
+    void focus(const runtime::Screen& screen) override;
+    void focus_next() override;
+    void computer_level(fighters::PlayerNo player, computer::Level level) override;
+    void computer_seed(std::int64_t seed) override;
 
     // Expects every name `dump` lists to hold its present value, at the time the game has come
     // to.
@@ -84,15 +78,13 @@ private:
         runtime::KeyEvent key;
         std::optional<Effect> typing;  // what the runner's `key` would type after the key-down
     };
-    runtime::Ms now() const;
+    runtime::Ms now() const { return session_.now(); }
     std::ostream& line();
     // Writes the key-down that waits for its edit as a `keydown` line.
     void settle_key();
 
-    screens::Program& program_;
-    computer::Computer& computer_;
+    session::Session& session_;
     std::ostream& out_;
-    Moment moment_;
     std::optional<PendingKey> pending_;
     bool finished_ = false;
 };

@@ -52,11 +52,12 @@ std::string_view strip_comment(std::string_view line, Fields& fields) {
 
 class Interpreter {
 public:
-    Interpreter(screens::Program& program, computer::Computer& computer, const std::string& file,
-                std::ostream& out, const ShotWriter& shot)
-        : program_(program),
-          computer_(computer),
-          names_(program, computer),
+    Interpreter(session::Session& session, const std::string& file, std::ostream& out,
+                const ShotWriter& shot)
+        : session_(session),
+          program_(session.program()),
+          computer_(session.computer()),
+          names_(session),
           file_(file),
           out_(out),
           shot_(shot) {}
@@ -82,7 +83,7 @@ public:
             return malformed("time " + std::to_string(time) + " comes before the previous line's " +
                              std::to_string(program_.runtime.now()));
         // The ticks up to the line's time, with the computer players' input at its moments.
-        computer_.run_until(time);
+        session_.run_until(time);
 
         std::string_view verb = f.words[1];
         auto arg_count = f.words.size() - 2;
@@ -91,27 +92,18 @@ public:
             auto key = runtime::parse_key(f.words[2]);
             if (!key) return malformed("unknown key " + quoted(f.words[2]));
             // A person's key for a fighter the computer plays does nothing.
-            if (computer_.locks_out(key->code)) return true;
-            if (runtime::Screen* s = program_.shown_screen()) s->press_key(*key);
+            session_.key(*key);
             return true;
         }
         if (verb == "keydown" || verb == "press") {
             if (arg_count != 1) return malformed(std::string(verb) + " takes one key name or code");
             auto key = runtime::parse_key(f.words[2]);
             if (!key) return malformed("unknown key " + quoted(f.words[2]));
-            if (computer_.locks_out(key->code)) return true;
-            if (verb == "press") {
-                program_.press_into_key_box(*key);
-                return true;
-            }
-            // The key-down of the focused text box alone: the typing, if any, is a line of its
-            // own.
-            runtime::Screen* s = program_.shown_screen();
-            runtime::Element* focus = s ? s->focus() : nullptr;
-            if (focus && focus->kind() == runtime::ElementKind::TextBox) {
-                auto& box = static_cast<runtime::TextBox&>(*focus);
-                if (box.on_key_down) box.on_key_down(*key);
-            }
+            // Nothing for a game key of a fighter the computer plays.
+            if (verb == "press")
+                session_.press(*key);
+            else
+                session_.key_down(*key);  // the typing, if any, is a line of its own
             return true;
         }
         if (verb == "edit") return edit(line, f);
@@ -167,7 +159,7 @@ private:
         runtime::Screen* shown = program_.shown_screen();
         if (shown) {
             if (runtime::Element* e = shown->element(name)) {
-                shown->click(*e);
+                session_.click(*e);
                 return true;
             }
         }
@@ -210,7 +202,8 @@ private:
             return malformed("the text of edit takes %XX escapes of two hexadecimal digits, not " +
                              quoted(rest));
         // A text box of a screen that is not shown cannot be edited: nothing happens.
-        if (shown) static_cast<runtime::TextBox*>(element)->replace(numbers[0], numbers[1], *text);
+        if (shown)
+            session_.edit(static_cast<runtime::TextBox&>(*element), numbers[0], numbers[1], *text);
         return true;
     }
 
@@ -246,6 +239,7 @@ private:
         return false;
     }
 
+    session::Session& session_;
     screens::Program& program_;
     computer::Computer& computer_;
     Names names_;
@@ -258,9 +252,9 @@ private:
 
 }  // namespace
 
-Outcome run_script_on(screens::Program& program, computer::Computer& computer, std::istream& script,
-                      const std::string& file_name, std::ostream& out, const ShotWriter& shot) {
-    Interpreter interpreter(program, computer, file_name, out, shot);
+Outcome run_script_on(session::Session& session, std::istream& script, const std::string& file_name,
+                      std::ostream& out, const ShotWriter& shot) {
+    Interpreter interpreter(session, file_name, out, shot);
     std::streambuf* bytes = script.rdbuf();
     std::string line;
     int number = 0;
@@ -287,9 +281,8 @@ Outcome run_script_on(screens::Program& program, computer::Computer& computer, s
 
 Outcome run_script(std::istream& script, const std::string& file_name, std::ostream& out,
                    const ShotWriter& shot) {
-    screens::Program program;
-    computer::Computer computer(program);
-    return run_script_on(program, computer, script, file_name, out, shot);
+    session::Session session;
+    return run_script_on(session, script, file_name, out, shot);
 }
 
 }  // namespace scenario

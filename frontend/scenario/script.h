@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/computer/computer.h"
+#include "frontend/session/session.h"
 #include "screens/program.h"
 
 namespace scenario {
@@ -31,14 +32,15 @@ struct Outcome {
 inline constexpr std::size_t kLongestLine = std::size_t(128) << 10;
 static_assert(kLongestLine > 3 * runtime::TextBox::kMaxLength + 100);
 
-// Runs one script on a fresh program. Failed expectations and malformed lines are reported
+// Runs one script on a fresh session. Failed expectations and malformed lines are reported
 // on `out` as FILE:LINE: ...; the closing "FILE: N passed, N failed" line is the caller's.
 Outcome run_script(std::istream& script, const std::string& file_name, std::ostream& out,
                    const ShotWriter& shot = {});
 
-// Runs one script on the given program (which must be fresh, at time 0) and its computer
-// players (fresh too: nobody played by the computer, the first seed).
-Outcome run_script_on(screens::Program& program, computer::Computer& computer, std::istream& script,
-                      const std::string& file_name, std::ostream& out, const ShotWriter& shot = {});
+// Runs one script on the given session, which must be fresh: at time 0, nobody played by the
+// computer, the first seed. Every line's input goes through the session, which tells its
+// listeners.
+Outcome run_script_on(session::Session& session, std::istream& script, const std::string& file_name,
+                      std::ostream& out, const ShotWriter& shot = {});
 
 }  // namespace scenario

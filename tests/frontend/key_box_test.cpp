@@ -182,6 +182,42 @@ TEST_F(KeyBoxBesideAPlainBox, ShowsWhatAPlainBoxHoldingTheWholeTextShows) {
     EXPECT_GE(moves, 20u) << "the stretch hardly moved";
 }
 
+// A held game key repeats by the game's clock, not the keyboard's: each repeat types where the
+// caret is, over a selection, and the key box shows what a plain box shows that types each
+// repeat there itself, the stretch moving along with the caret.
+TEST_F(KeyBoxBesideAPlainBox, ShowsAHeldKeyTypedWhereTheCaretIsAsAPlainBoxDoes) {
+    box().set_margin(0);
+    for (int n = 0; n < 300; ++n) key(Qt::Key_Q, "q");
+    key(Qt::Key_Home);
+    for (int n = 0; n < 40; ++n) key(Qt::Key_Right);
+    for (int n = 0; n < 4; ++n) key(Qt::Key_Right, "", Qt::ShiftModifier);
+    for (QLineEdit* edit : {&key_box(), plain})  // D held, typed over the selection
+        send_key(*edit, QEvent::KeyPress, Qt::Key_D, "d");
+    paint_plain_box();
+    expect_agreement("the press");
+    // Each of the game's repeats of D from now on is typed into the plain box too.
+    int repeats = 0;
+    runtime::TextBox& game_box = program.battle.KeyDownText;
+    game_box.on_key_down = [&repeats, key_down = game_box.on_key_down](const runtime::KeyEvent& k) {
+        repeats += k.code == 'D';
+        key_down(k);
+    };
+    for (runtime::Ms t = 400; t <= 4000; t += 40) {
+        if (t == 2000)  // a selection made while the key is held: the next repeat types over it
+            for (int n = 0; n < 3; ++n) key(Qt::Key_Left, "", Qt::ShiftModifier);
+        const int before = repeats;
+        run_to(t);
+        for (int n = before; n < repeats; ++n) plain->insert("d");
+        paint_plain_box();
+        expect_agreement("the repeats up to " + std::to_string(t) + " ms");
+        if (HasFatalFailure()) return;
+    }
+    send_key(key_box(), QEvent::KeyRelease, Qt::Key_D, "d");
+    EXPECT_GE(repeats, 100);
+    EXPECT_EQ(game_text().substr(36, 8), "qqqqdddd");
+    EXPECT_GT(box().stretch_begin(), 0u) << "the stretch never moved";
+}
+
 // Both boxes hold 32,767 characters: typed past that, the game's text, the key box and a
 // plain box holding the whole text agree, and the key box still holds only its stretch.
 // In a window twice the normal size the key box, its frame, text and caret grown with the

@@ -236,7 +236,7 @@ TEST_P(ClosingEitherWindow, EndsTheProgram) {
     ASSERT_TRUE(shown.isVisible());
     shown.close();
     EXPECT_EQ(quits, 1);
-    for (const auto& window : driver.windows()) EXPECT_FALSE(window->isVisible());
+    for (const auto& window : driver.windows().all()) EXPECT_FALSE(window->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(BattleOrSelect, ClosingEitherWindow, testing::Bool());
@@ -254,7 +254,7 @@ TEST_P(EndingBySignal, EndsTheProgramAsClosingAWindowDoes) {
     EXPECT_EQ(quits, 0) << "the game was ended inside the signal handler";
     for (int i = 0; i < 10 && quits == 0; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(quits, 1);
-    for (const auto& window : driver.windows()) EXPECT_FALSE(window->isVisible());
+    for (const auto& window : driver.windows().all()) EXPECT_FALSE(window->isVisible());
 }
 
 TEST_P(EndingBySignal, PutsBackTheHandlerItFound) {

@@ -1,4 +1,4 @@
-// The live game on a clock the test moves by hand: the program, its windows and the live
+// The live game on a clock the test moves by hand: the session, its windows and the live
 // driver, with helpers that press keys into the key box and move the clock as the wall clock
 // and the driver's wake-ups would.
 #pragma once
@@ -50,9 +50,9 @@ protected:
     }
     bool timer_on(const char* name) { return program.battle.timer_named(name).enabled(); }
 
-    screens::Program program;
+    session::Session session{session::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    screens::Program& program = session.program();
     HandMovedClock clock;
-    frontend::LiveDriver driver{program, clock,
-                                frontend::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    frontend::LiveDriver driver{session, clock};
     int quits = 0;
 };

@@ -46,9 +46,9 @@ namespace {
 using frontend::KeyBox;
 using frontend::LiveDriver;
 using frontend::PadWatch;
-using frontend::RepeatTiming;
 using frontend::ScreenWindow;
 using reliability::Dice;
+using session::RepeatTiming;
 
 int setting(const char* name, int otherwise) {
     bool ok = false;
@@ -374,9 +374,10 @@ private:
 
     Dice dice_;
     std::ostringstream recording_;
-    screens::Program program_;
+    session::Session session_{RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    screens::Program& program_ = session_.program();
     HandMovedClock clock_;
-    LiveDriver driver_{program_, clock_, RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    LiveDriver driver_{session_, clock_};
     int ready_[2] = {-1, -1};
     PadWatch watch_{driver_};
     pads::VirtualPads virtual_pads_;  // gone before the watch stops SDL

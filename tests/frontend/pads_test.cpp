@@ -105,10 +105,10 @@ protected:
     }
     bool showing(const runtime::Screen& screen) { return program.shown_screen() == &screen; }
 
-    screens::Program program;
+    session::Session session{session::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    screens::Program& program = session.program();
     HandMovedClock clock;
-    frontend::LiveDriver driver{program, clock,
-                                frontend::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    frontend::LiveDriver driver{session, clock};
     Pipe ready;
     frontend::PadWatch watch{driver};
     pads::VirtualPads pads;  // gone before the watch stops SDL
@@ -244,9 +244,9 @@ TEST_F(PadGame, TheVirtualPadsPipeTakesOnlyAPipeAndSaysWhatItDrops) {
 }
 
 TEST(PadWatchDeviceList, APadPluggedInIsTakenWhenTheListChanges) {
-    screens::Program program;
+    session::Session session;
     HandMovedClock clock;
-    frontend::LiveDriver driver(program, clock);
+    frontend::LiveDriver driver(session, clock);
     QTemporaryDir dev;
     ASSERT_TRUE(dev.isValid());
     QString input = dev.filePath("input");

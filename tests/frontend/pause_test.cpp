@@ -69,10 +69,10 @@ public:
         return scenario::Names(program, driver.computer()).dump();
     }
 
-    screens::Program program;
+    session::Session session{session::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    screens::Program& program = session.program();
     HandMovedClock clock;
-    frontend::LiveDriver driver{program, clock,
-                                frontend::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    frontend::LiveDriver driver{session, clock};
     std::vector<std::string> ticks;
 };
 

@@ -25,9 +25,10 @@
 namespace {
 
 struct Game {
-    screens::Program program;
+    session::Session session{session::RepeatTiming{.delay_ms = 500}};
+    screens::Program& program = session.program();
     HandMovedClock clock;
-    frontend::LiveDriver driver{program, clock, frontend::RepeatTiming{.delay_ms = 500}};
+    frontend::LiveDriver driver{session, clock};
     int quits = 0;
 
     Game() {

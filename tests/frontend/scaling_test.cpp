@@ -174,14 +174,13 @@ TEST(ScaledDrawing, TwiceTheWindowSizeDrawsAsTwiceThePixelDensity) {
                                     << runner.readAllStandardError().toStdString();
 
     // In windows twice the normal size, telling the players apart as the game's windows do.
-    screens::Program program;
-    computer::Computer computer(program);
+    session::Session session;
     frontend::PictureCache pictures;
-    pictures.tell_players_apart(program);
+    pictures.tell_players_apart(session.program());
     std::istringstream script(moments_script(large));
     std::ostringstream out;
     auto outcome = scenario::run_script_on(
-        program, computer, script, "moments", out,
+        session, script, "moments", out,
         [&pictures](screens::Program& p, const computer::Computer&,
                     const std::string& path) -> std::optional<std::string> {
             QSize normal = p.shown_screen() == &p.battle ? kBattle : kSelect;
@@ -285,10 +284,10 @@ protected:
         return driver.window_of(screen);
     }
 
-    screens::Program program;
+    session::Session session{session::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    screens::Program& program = session.program();
     HandMovedClock clock;
-    frontend::LiveDriver driver{program, clock,
-                                frontend::RepeatTiming{.delay_ms = 500, .per_second = 30}};
+    frontend::LiveDriver driver{session, clock};
 };
 
 // Where a point of the scene (in pixels of the normal size) shows in a window of this size:
@@ -426,9 +425,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowKeysOnAButton, SwitchFullScreenToo) {
     // The focus on "Command3", where the game keys do nothing: F11 still works.
-    screens::Program program;
+    session::Session session;
+    screens::Program& program = session.program();
     HandMovedClock clock;
-    frontend::LiveDriver driver(program, clock);
+    frontend::LiveDriver driver(session, clock);
     driver.on_quit = [] {};
     driver.start();
     frontend::ScreenWindow& battle = driver.window_of(program.battle);

@@ -51,10 +51,11 @@ protected:
         EXPECT_GT(outcome.passed, 200);
     }
 
-    screens::Program program;
-    computer::Computer computer{program};
+    session::Session session;
+    screens::Program& program = session.program();
+    computer::Computer& computer = session.computer();
     std::ostringstream out;
-    scenario::Recording recording{program, computer, out};
+    scenario::Recording recording{session, out};
 };
 
 runtime::KeyEvent letter(char upper, bool shift = false) {
@@ -126,15 +127,15 @@ TEST(RecordingToAFile, EachInputIsInTheFileOnceItIsTold) {
     auto file =
         outside::StreamingFile::open(path, "the recording", outside::Complaints("brawlbo2", &said));
     ASSERT_TRUE(file);
-    screens::Program program;
-    computer::Computer computer{program};
-    scenario::Recording recording{program, computer, file->stream()};
+    session::Session session;
+    screens::Program& program = session.program();
+    scenario::Recording recording{session, file->stream()};
     auto in_file = [&path] {
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     EXPECT_NE(in_file().find("\n0 set ComputerSeed 1\n"), std::string::npos);
-    computer.run_until(40);
+    session.run_until(40);
     recording.click(program.battle.Command3);
     EXPECT_TRUE(in_file().ends_with("\n40 click Command3\n")) << in_file();
     recording.press(*runtime::parse_key("K"));
@@ -148,7 +149,7 @@ TEST(RecordingToAFile, EachInputIsInTheFileOnceItIsTold) {
     auto full = outside::StreamingFile::open("/dev/full", "the recording",
                                              outside::Complaints("brawlbo2", &said));
     ASSERT_TRUE(full);
-    scenario::Recording lost{program, computer, full->stream()};
+    scenario::Recording lost{session, full->stream()};
     lost.click(program.battle.Command3);
     lost.finish();
     full->close();
@@ -159,9 +160,9 @@ TEST(RecordingToAFile, EachInputIsInTheFileOnceItIsTold) {
 
 TEST_F(RecordingTest, EveryStateCheckAndTheComputersPlayReplay) {
     computer.set_seed(77);
-    scenario::Recording late{program, computer, out};  // the head with the seed
+    scenario::Recording late{session, out};  // the head with the seed
     computer.set_level(fighters::PlayerNo::Two, computer::Level::Hard);
-    late.computer_level(fighters::PlayerNo::Two);
+    late.computer_level(fighters::PlayerNo::Two, computer::Level::Hard);
     for (runtime::Ms t = 500; t <= 20000; t += 500) {
         run_to(t);
         late.check_state();

@@ -1,6 +1,6 @@
 // The folders are layers, bottom to top, and no file includes from a folder above its own:
 // this test reads every #include of the tree and fails on one that points the wrong way, on
-// a Qt header below the art, or on an SDL header below the pads.
+// a Qt header in a layer without Qt, or on an SDL header in a layer without SDL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,9 +22,10 @@ struct Layer {
     bool sdl_free;
 };
 
-// Bottom to top. A file may include from its own layer and the layers below it.
+// Bottom to top. A file may include from its own layer and the layers below it. Folders not
+// made yet hold their place, so that what comes finds its floor.
 // clang-format off
-constexpr std::array<Layer, 13> kLayers = {{
+constexpr std::array<Layer, 19> kLayers = {{
     {"runtime/", true, true},                // the forms runtime: screens, elements, timers
     {"fighters/", true, true},               // roster, frame table, battle screen, timer list
     {"movement/", true, true},               // keys, idle, walking, facing, standing, blocking
@@ -32,11 +33,17 @@ constexpr std::array<Layer, 13> kLayers = {{
     {"screens/", true, true},                // select screen, start-up, Back and Done, wiring
     {"assets/", false, true},                // the art, drawn with Qt's painter
     {"frontend/outside/", true, true},       // what comes in from outside, checked
+    {"frontend/match/", true, true},         // match mode: rounds, KO, score
     {"frontend/computer/", true, true},      // computer players: what they see, each level
+    {"frontend/pads/", true, false},         // pads through SDL's game controllers
+    {"frontend/session/", true, true},       // the game as one session, its input routed
+    {"frontend/text/", true, true},          // the key box's stretch of the text
     {"frontend/scenario/", true, true},      // scenario scripts
     {"frontend/random_play/", true, true},   // random play with every rule watched
-    {"frontend/pads/", true, false},         // pads through SDL's game controllers
     {"frontend/training/", true, true},      // the training view's readings of the fight
+    {"frontend/replay/", true, true},        // replays: a script played, snapshots kept along it
+    {"frontend/controls/", true, true},      // players' bindings of keys and pad buttons
+    {"frontend/online/", true, true},        // online play with rollback over ENet
     {"frontend/qt/", false, false},          // the live game in Qt windows, the runner's pictures
 }};
 // clang-format on
@@ -77,7 +84,8 @@ std::vector<std::string> wrong_way_includes(const fs::path& root) {
             } else if (mine && kLayers[*mine].qt_free && text.starts_with("<Q")) {
                 found.push_back(where + std::string(text) + " (a Qt header in a Qt-free layer)");
             } else if (mine && kLayers[*mine].sdl_free && text.starts_with("<SDL")) {
-                found.push_back(where + std::string(text) + " (an SDL header below the pads)");
+                found.push_back(where + std::string(text) +
+                                " (an SDL header in an SDL-free layer)");
             }
         }
     }
@@ -103,6 +111,8 @@ TEST(Layers, AWrongWayIncludeIsFound) {
     plant("tools/main.cpp", "#include \"frontend/qt/live_driver.h\"\n");
     plant("combat/attack.cpp", "#include \"tests/helpers.h\"\n");
     plant("screens/program.cpp", "#include <SDL.h>\n");
+    plant("frontend/session/session.cpp",
+          "#include \"frontend/pads/player_input.h\"\n#include <SDL.h>\n");
     plant("frontend/pads/pads.cpp", "#include <SDL.h>\n#include \"frontend/qt/clock.h\"\n");
     EXPECT_EQ(wrong_way_includes(root),
               (std::vector<std::string>{
@@ -110,8 +120,10 @@ TEST(Layers, AWrongWayIncludeIsFound) {
                   "fighters/roster.cpp:1: includes <QPainter> (a Qt header in a Qt-free layer)",
                   "frontend/pads/pads.cpp:2: includes frontend/qt/clock.h",
                   "frontend/scenario/names.cpp:1: includes frontend/qt/pixels.h",
+                  "frontend/session/session.cpp:2: includes <SDL.h> (an SDL header in an "
+                  "SDL-free layer)",
                   "movement/walking.cpp:2: includes combat/attack.h",
-                  "screens/program.cpp:1: includes <SDL.h> (an SDL header below the pads)",
+                  "screens/program.cpp:1: includes <SDL.h> (an SDL header in an SDL-free layer)",
               }));
     fs::remove_all(root);
 }

@@ -246,10 +246,8 @@ TEST(TieOrder, WithTheListOrderAloneRandomPlayLeavesAFighterStuck) {
                                  .computer = {}});
     std::istringstream in(script.str());
     std::ostringstream report_of_replay;
-    screens::Program program;
-    computer::Computer computer(program);
-    scenario::Outcome outcome =
-        scenario::run_script_on(program, computer, in, "stuck.scn", report_of_replay);
+    session::Session session;
+    scenario::Outcome outcome = scenario::run_script_on(session, in, "stuck.scn", report_of_replay);
     EXPECT_FALSE(outcome.malformed) << report_of_replay.str();
     EXPECT_EQ(outcome.failed, 0) << report_of_replay.str();
     EXPECT_GE(outcome.passed, 2);

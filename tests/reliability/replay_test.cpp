@@ -24,13 +24,12 @@ struct Replayed {
 };
 
 Replayed replay(const std::string& script) {
-    screens::Program program;
-    computer::Computer computer(program);
+    session::Session session;
     std::istringstream in(script);
     std::ostringstream report;
     Replayed r;
-    r.outcome = scenario::run_script_on(program, computer, in, "replayed.scn", report);
-    r.state_hash = reliability::state_hash(program, computer);
+    r.outcome = scenario::run_script_on(session, in, "replayed.scn", report);
+    r.state_hash = reliability::state_hash(session.program(), session.computer());
     r.report = report.str();
     return r;
 }

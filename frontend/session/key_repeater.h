@@ -1,7 +1,8 @@
 // A keyboard repeats only the key pressed last: when player 2 presses a key while player 1
 // holds a walk key, player 1's repeats stop and the fighter stops walking. The game must not
 // inherit that, so the front end repeats every held game key itself, each on its own clock,
-// and drops the keyboard's own repeats of those keys.
+// and drops the keyboard's own repeats of those keys. The repeats run on the game's clock, so
+// they stop and slow with it and a session replays them exactly.
 //
 // Pads hold keys too: a pad's held direction is its player's walk key, held. Each device holds
 // its own keys: the keyboard and each pad press and let go of theirs independently, and a
@@ -15,7 +16,7 @@
 #include "runtime/element.h"
 #include "runtime/timer.h"
 
-namespace frontend {
+namespace session {
 
 struct RepeatTiming {
     runtime::Ms delay_ms = 500;  // from the press to the first repeat
@@ -39,6 +40,7 @@ public:
 
     bool holding(pads::Device device, int code) const;
     bool holding_any(pads::Device device) const;
+    bool holding_any() const { return !held_.empty(); }
     std::optional<runtime::Ms> next_due() const;
 
     struct Repeat {
@@ -65,4 +67,4 @@ private:
     std::vector<Held> held_;  // in the order pressed
 };
 
-}  // namespace frontend
+}  // namespace session

@@ -1,9 +1,9 @@
-#include "frontend/qt/key_repeater.h"
+#include "frontend/session/key_repeater.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace frontend {
+namespace session {
 
 runtime::Ms KeyRepeater::due_of(const Held& held) const {
     // Counted from the press, so the rate does not drift by rounding each gap.
@@ -59,4 +59,4 @@ std::vector<KeyRepeater::Repeat> KeyRepeater::take_due(runtime::Ms t) {
     return due;
 }
 
-}  // namespace frontend
+}  // namespace session

@@ -1,0 +1,41 @@
+#include "frontend/qt/commands.h"
+
+namespace frontend {
+
+void Commands::run(Command command) {
+    switch (command) {
+        case Command::ComputerPlayer1:
+            cycle_computer(fighters::PlayerNo::One);
+            break;
+        case Command::ComputerPlayer2:
+            cycle_computer(fighters::PlayerNo::Two);
+            break;
+        case Command::Pause:
+            pacer_.set_paused(!pacer_.game_clock().paused());
+            break;
+        case Command::Slower:
+            pacer_.set_slowdown(GameClock::next_slowdown(pacer_.game_clock().slowdown()));
+            break;
+        case Command::Step:
+            pacer_.step(Pacer::Step::NextChange);
+            break;
+        case Command::StepTick:
+            pacer_.step(Pacer::Step::NextTick);
+            break;
+        case Command::TrainingView:
+            pacer_.deliver([this] { windows_.toggle_training_view(); });
+            break;
+        case Command::FullScreen:
+        case Command::LeaveFullScreen:
+            break;  // the window's own
+    }
+}
+
+void Commands::cycle_computer(fighters::PlayerNo player) {
+    pacer_.deliver([this, player] {
+        session_.set_computer(player, computer::next_level(session_.computer().level(player)));
+        windows_.repaint_tags(player);
+    });
+}
+
+}  // namespace frontend

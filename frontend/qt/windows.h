@@ -1,0 +1,88 @@
+// The live game's windows: one per screen, made when its screen is first shown, each following
+// its screen (shown or hidden, its controls, the areas that changed), and the front end's own
+// drawings over them: the computer players' tags, the clock's caption, the pads' highlights on
+// the select screen, and the training view over the battle screen from the first F3 on, which
+// reads the fight through a watch on the game's handlers. While the game catches up after a
+// long stop the windows hold still, so that a demo does not flash from one window to the
+// other; they follow their screens again once the game is there.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "frontend/qt/clock_caption.h"
+#include "frontend/qt/computer_labels.h"
+#include "frontend/qt/game_clock.h"
+#include "frontend/qt/input.h"
+#include "frontend/qt/pad_highlights.h"
+#include "frontend/qt/picture_cache.h"
+#include "frontend/qt/screen_window.h"
+#include "frontend/qt/training_view.h"
+#include "frontend/session/session.h"
+#include "frontend/training/watch.h"
+
+namespace frontend {
+
+class Windows : private runtime::ScreenObserver {
+public:
+    // Opens the window of the screen shown now; the others come when their screens show.
+    Windows(session::Session& session, Input& input, const GameClock& clock);
+    ~Windows() override;
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+    // The windows made so far go on screen as their screens are.
+    void start();
+    // The screen's window, made now if its screen has never been shown.
+    ScreenWindow& window_of(const runtime::Screen& screen);
+    const std::vector<std::unique_ptr<ScreenWindow>>& all() const { return windows_; }
+    void hide_all();
+
+    // While held, no window shows or hides; let go, each follows its screen again.
+    void hold_still(bool hold);
+    // Brings every window's controls and focus in line with its screen.
+    void sync();
+    // Shows what changed: the drawings over the screens look again, and each window hands the
+    // areas its screen changed to Qt, to be painted at the next paint.
+    void present();
+    bool have_pending_changes() const;
+    // Whether something shown moves on with the game's clock by itself (the training view's
+    // countdowns), so that it is drawn anew once a display refresh while the clock runs.
+    bool follow_clock() const;
+
+    // The drawings over the screens.
+    const ComputerLabels& computer_labels() const { return labels_; }
+    const PadHighlights& highlights() const { return highlights_; }
+    void repaint_tags(fighters::PlayerNo player);
+    void repaint_captions();
+    // F3: the training view over the battle screen, on or off.
+    void toggle_training_view();
+    // Nothing until the training view is first shown.
+    const TrainingView* training_view() const { return training_.get(); }
+
+    // The user closed a window; a window painted (some of) its screen.
+    std::function<void()> on_close;
+    std::function<void()> on_painted;
+
+private:
+    // Until a screen has a window, its first showing is heard here.
+    void visibility_changed(runtime::Screen& screen) override;
+    ScreenWindow& open_window(runtime::Screen& screen);
+
+    session::Session& session_;
+    screens::Program& program_;
+    Input& input_;
+    const GameClock& clock_;
+    PictureCache pictures_;
+    ComputerLabels labels_;
+    std::vector<std::unique_ptr<ComputerLabels::OnScreen>> tags_;  // one per window
+    std::vector<std::unique_ptr<ClockCaption>> captions_;          // one per window
+    PadHighlights highlights_;
+    std::unique_ptr<training::Watch> watch_;  // from the first F3 on
+    std::unique_ptr<TrainingView> training_;
+    std::vector<std::unique_ptr<ScreenWindow>> windows_;  // gone before what they draw
+    bool held_ = false;
+};
+
+}  // namespace frontend
