@@ -215,8 +215,14 @@ RollbackResult check_rollback(const std::vector<Event>& events, const ComputerSi
         if (t < next_rollback) continue;
         next_rollback = t + dice.between(1, int(options.rollback_gap));
 
-        // Back to one of the snapshots of the last `deepest` ms, and on again to t.
-        Kept& back = kept[std::size_t(dice.below(kept.size()))];
+        // Back k ms, to the last snapshot taken by then, and on again to t.
+        const runtime::Ms d = options.deepest;
+        runtime::Ms k = runtime::Ms(dice.below(std::uint64_t(d) + 1)) *
+                        runtime::Ms(dice.below(std::uint64_t(d) + 1)) / std::max<runtime::Ms>(d, 1);
+        auto after =
+            std::upper_bound(kept.begin(), kept.end(), t - k,
+                             [](runtime::Ms at, const Kept& kept) { return at < kept.at; });
+        Kept& back = after == kept.begin() ? kept.front() : *std::prev(after);
         ++figures.rollbacks;
         if (dice.chance(options.cold_percent)) {
             program.runtime.scheduler().forget_quiet();

@@ -23,12 +23,15 @@
 
 namespace reliability {
 
+// A rollback goes back k ms, k drawn from 0 to `deepest` (a short way more often than a long
+// one: k is `deepest` times the product of two draws from 0 to 1, a quarter of it on average),
+// to the last snapshot taken by then.
 struct RollbackOptions {
-    std::uint64_t seed = 1;          // of the moments of the snapshots and of the rollbacks
-    runtime::Ms deepest = 500;       // a rollback goes back to a snapshot at most this old
-    runtime::Ms snapshot_gap = 16;   // a snapshot at most this many ms after the last
-    runtime::Ms rollback_gap = 120;  // a rollback at most this many ms after the last
-    int cold_percent = 25;           // restores after which the quiet-tick memory starts empty
+    std::uint64_t seed = 1;  // of the moments of the snapshots and of the rollbacks
+    runtime::Ms deepest = 500;
+    runtime::Ms snapshot_gap = 16;  // a snapshot at most this many ms after the last
+    runtime::Ms rollback_gap = 40;  // a rollback at most this many ms after the last
+    int cold_percent = 25;          // restores after which the quiet-tick memory starts empty
 };
 
 // Where play that went back parted from play that never did.
