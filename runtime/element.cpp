@@ -67,23 +67,12 @@ Rect Line::paint_bounds() const {
     return normal.inflated((thickness_px_ + 1) * kTwipsPerPixel / 2 + 1);
 }
 
-const std::string& Label::caption() const {
+const std::string& Captioned::caption() const {
     text_read();
     return caption_.str();
 }
 
-void Label::set_caption(std::string c) {
-    if (caption_ == c) return;
-    caption_.assign(std::move(c));
-    text_changed();
-}
-
-const std::string& Button::caption() const {
-    text_read();
-    return caption_.str();
-}
-
-void Button::set_caption(std::string c) {
+void Captioned::set_caption(std::string c) {
     if (caption_ == c) return;
     caption_.assign(std::move(c));
     text_changed();
@@ -171,32 +160,17 @@ void Image::describe(StateVisitor& visitor) const {
     visitor.picture(name(), "Picture", picture_);
 }
 
-void Label::save(ElementState& state) const {
+void Captioned::save(ElementState& state) const {
     Element::save(state);
     state.text = caption_;
 }
 
-void Label::restore(const ElementState& state) {
+void Captioned::restore(const ElementState& state) {
     Element::restore(state);
     caption_ = state.text;
 }
 
-void Label::describe(StateVisitor& visitor) const {
-    Element::describe(visitor);
-    visitor.text(name(), "Caption", caption_.str());
-}
-
-void Button::save(ElementState& state) const {
-    Element::save(state);
-    state.text = caption_;
-}
-
-void Button::restore(const ElementState& state) {
-    Element::restore(state);
-    caption_ = state.text;
-}
-
-void Button::describe(StateVisitor& visitor) const {
+void Captioned::describe(StateVisitor& visitor) const {
     Element::describe(visitor);
     visitor.text(name(), "Caption", caption_.str());
 }

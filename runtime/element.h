@@ -168,36 +168,38 @@ struct Font {
     bool underline = false;
 };
 
-class Label : public Element {
+// A label or a button: an element with a caption.
+class Captioned : public Element {
 public:
-    Label(Screen& s, std::string name, Rect bounds, std::string caption, Font font)
-        : Element(s, std::move(name), ElementKind::Label, bounds),
-          caption_(std::move(caption)),
-          font_(std::move(font)) {}
     const std::string& caption() const;
     void set_caption(std::string c);
-    const Font& font() const { return font_; }
     void save(ElementState& state) const override;
     void restore(const ElementState& state) override;
     void describe(StateVisitor& visitor) const override;
 
+protected:
+    Captioned(Screen& s, std::string name, ElementKind kind, Rect bounds, std::string caption)
+        : Element(s, std::move(name), kind, bounds), caption_(std::move(caption)) {}
+
 private:
     SharedText caption_;
+};
+
+class Label : public Captioned {
+public:
+    Label(Screen& s, std::string name, Rect bounds, std::string caption, Font font)
+        : Captioned(s, std::move(name), ElementKind::Label, bounds, std::move(caption)),
+          font_(std::move(font)) {}
+    const Font& font() const { return font_; }
+
+private:
     Font font_;
 };
 
-class Button : public Element {
+class Button : public Captioned {
 public:
     Button(Screen& s, std::string name, Rect bounds, std::string caption)
-        : Element(s, std::move(name), ElementKind::Button, bounds), caption_(std::move(caption)) {}
-    const std::string& caption() const;
-    void set_caption(std::string c);
-    void save(ElementState& state) const override;
-    void restore(const ElementState& state) override;
-    void describe(StateVisitor& visitor) const override;
-
-private:
-    SharedText caption_;
+        : Captioned(s, std::move(name), ElementKind::Button, bounds, std::move(caption)) {}
 };
 
 class TextBox : public Element {
