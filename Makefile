@@ -31,8 +31,10 @@ asan: deps
 	@ctest --preset asan
 
 # Random play with every rule checked after every simulated millisecond: SOAK_HOURS simulated
-# hours (100 by default) over eight seeds from SEED, on both cores. A fault leaves its play as
-# a scenario script in build/release/soak-faults/.
+# hours (100 by default) over eight seeds from SEED, on both cores, and a tenth of that again
+# for the rollback check (the game going back to a snapshot every few milliseconds, its whole
+# state compared with the first time's). A fault leaves its play as a scenario script in
+# build/release/soak-faults/.
 SOAK_HOURS ?= 100
 SEED ?= 1
 soak: build

@@ -10,7 +10,11 @@
 namespace runtime {
 
 Element::Element(Screen& screen, std::string name, ElementKind kind, Rect bounds)
-    : screen_(&screen), name_(std::move(name)), kind_(kind), bounds_(bounds) {}
+    : screen_(&screen),
+      name_(std::move(name)),
+      kind_(kind),
+      key_(screen.runtime().changes().new_key()),
+      bounds_(bounds) {}
 
 namespace {
 
@@ -23,7 +27,7 @@ std::uint64_t digest(const Rect& r) {
 }  // namespace
 
 void Element::changed(Field field, std::uint64_t before, std::uint64_t after, const Rect& area) {
-    screen_->runtime().changes().changed(ChangeCounter::key_of(this, int(field)), before, after);
+    screen_->runtime().changes().changed(key_ + std::uint64_t(field), before, after);
     screen_->element_changed(*this, area);
 }
 
@@ -64,59 +68,52 @@ Rect Line::paint_bounds() const {
     return normal.inflated((thickness_px_ + 1) * kTwipsPerPixel / 2 + 1);
 }
 
-const std::string& Label::caption() const {
+const std::string& Captioned::caption() const {
     text_read();
-    return caption_;
+    return caption_.str();
 }
 
-void Label::set_caption(std::string c) {
-    if (c == caption_) return;
-    caption_ = std::move(c);
-    text_changed();
-}
-
-const std::string& Button::caption() const {
-    text_read();
-    return caption_;
-}
-
-void Button::set_caption(std::string c) {
-    if (c == caption_) return;
-    caption_ = std::move(c);
+void Captioned::set_caption(std::string c) {
+    if (caption_ == c) return;
+    caption_.assign(std::move(c));
     text_changed();
 }
 
 const std::string& TextBox::text() const {
     text_read();
-    return text_;
+    return text_.str();
 }
 
 void TextBox::set_text(std::string t) {
     t.resize(whole_characters(t, kMaxLength).size());
-    if (t == text_) return;
-    auto first_difference = std::mismatch(t.begin(), t.end(), text_.begin(), text_.end()).first;
+    const std::string& now = text_.str();
+    if (t == now) return;
+    auto first_difference = std::mismatch(t.begin(), t.end(), now.begin(), now.end()).first;
     std::size_t at = std::size_t(first_difference - t.begin());
-    text_ = std::move(t);
+    text_.assign(std::move(t));
     edited(at);
 }
 
 void TextBox::type(const KeyEvent& key) {
     if (key.code == key::Backspace) {
-        if (text_.empty()) return;
-        text_.resize(text_.size() - last_character_size(text_));
-        edited(text_.size());
+        if (text_.size() == 0) return;
+        std::string& text = text_.edit();
+        text.resize(text.size() - last_character_size(text));
+        edited(text.size());
     } else if (key.typed && text_.size() < kMaxLength) {
-        text_ += key.typed;
-        edited(text_.size() - 1);
+        std::string& text = text_.edit();
+        text += key.typed;
+        edited(text.size() - 1);
     }
 }
 
 void TextBox::replace(std::size_t at, std::size_t count, std::string_view with) {
-    at = std::min(at, text_.size());
-    count = std::min(count, text_.size() - at);
-    with = whole_characters(with, kMaxLength - (text_.size() - count));
+    std::size_t size = text_.size();
+    at = std::min(at, size);
+    count = std::min(count, size - at);
+    with = whole_characters(with, kMaxLength - (size - count));
     if (count == 0 && with.empty()) return;
-    text_.replace(at, count, with);
+    text_.edit().replace(at, count, with);
     edited(at);
 }
 
@@ -124,6 +121,77 @@ void TextBox::edited(std::size_t at) {
     ++edits_;
     last_edit_at_ = at;
     text_changed();
+}
+
+// Snapshots.
+
+void Element::save(ElementState& state) const {
+    state.bounds = bounds_;
+    state.visible = visible_;
+    state.enabled = enabled_;
+}
+
+void Element::restore(const ElementState& state) {
+    bounds_ = state.bounds;
+    visible_ = state.visible;
+    enabled_ = state.enabled;
+}
+
+void Element::describe(StateVisitor& visitor) const {
+    visitor.number(name_, "Left", bounds_.left);
+    visitor.number(name_, "Top", bounds_.top);
+    visitor.number(name_, "Width", bounds_.width);
+    visitor.number(name_, "Height", bounds_.height);
+    visitor.flag(name_, "Visible", visible_);
+    visitor.flag(name_, "Enabled", enabled_);
+}
+
+void Image::save(ElementState& state) const {
+    Element::save(state);
+    state.picture = picture_;
+}
+
+void Image::restore(const ElementState& state) {
+    Element::restore(state);
+    picture_ = state.picture;
+}
+
+void Image::describe(StateVisitor& visitor) const {
+    Element::describe(visitor);
+    visitor.picture(name(), "Picture", picture_);
+}
+
+void Captioned::save(ElementState& state) const {
+    Element::save(state);
+    state.text = caption_;
+}
+
+void Captioned::restore(const ElementState& state) {
+    Element::restore(state);
+    caption_ = state.text;
+}
+
+void Captioned::describe(StateVisitor& visitor) const {
+    Element::describe(visitor);
+    visitor.text(name(), "Caption", caption_.str());
+}
+
+void TextBox::save(ElementState& state) const {
+    Element::save(state);
+    state.text = text_;
+}
+
+void TextBox::restore(const ElementState& state) {
+    Element::restore(state);
+    text_ = state.text;
+    // A front end that follows the text by its edits takes it all afresh.
+    ++edits_;
+    last_edit_at_ = 0;
+}
+
+void TextBox::describe(StateVisitor& visitor) const {
+    Element::describe(visitor);
+    visitor.text(name(), "Text", text_.str());
 }
 
 }  // namespace runtime

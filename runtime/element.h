@@ -14,6 +14,8 @@
 #include "runtime/geometry.h"
 #include "runtime/keys.h"
 #include "runtime/picture.h"
+#include "runtime/shared_text.h"
+#include "runtime/snapshot.h"
 
 namespace runtime {
 
@@ -58,6 +60,13 @@ public:
 
     std::function<void()> on_click;
 
+    // Snapshots (runtime/snapshot.h). Restoring changes the values only: it counts nothing,
+    // marks nothing and moves no focus; the screen tells its observer afterwards.
+    virtual void save(ElementState& state) const;
+    virtual void restore(const ElementState& state);
+    // Left, Top, Width, Height, Visible, Enabled, then what the kind of element adds.
+    virtual void describe(StateVisitor& visitor) const;
+
 protected:
     Element(Screen& screen, std::string name, ElementKind kind, Rect bounds);
     // What a setter changed, for the game's change counter.
@@ -74,9 +83,11 @@ protected:
     void text_read() const;
 
 private:
+    friend class Screen;
     Screen* screen_;
     std::string name_;
     ElementKind kind_;
+    std::uint64_t key_;  // the change counter's
     Rect bounds_;
     bool visible_ = true;
     bool enabled_ = true;
@@ -93,6 +104,9 @@ public:
         picture_ = p;
         changed(Field::Picture, before, p.handle);
     }
+    void save(ElementState& state) const override;
+    void restore(const ElementState& state) override;
+    void describe(StateVisitor& visitor) const override;
 
 private:
     Picture picture_;
@@ -154,30 +168,38 @@ struct Font {
     bool underline = false;
 };
 
-class Label : public Element {
+// A label or a button: an element with a caption.
+class Captioned : public Element {
 public:
-    Label(Screen& s, std::string name, Rect bounds, std::string caption, Font font)
-        : Element(s, std::move(name), ElementKind::Label, bounds),
-          caption_(std::move(caption)),
-          font_(std::move(font)) {}
     const std::string& caption() const;
     void set_caption(std::string c);
+    void save(ElementState& state) const override;
+    void restore(const ElementState& state) override;
+    void describe(StateVisitor& visitor) const override;
+
+protected:
+    Captioned(Screen& s, std::string name, ElementKind kind, Rect bounds, std::string caption)
+        : Element(s, std::move(name), kind, bounds), caption_(std::move(caption)) {}
+
+private:
+    SharedText caption_;
+};
+
+class Label : public Captioned {
+public:
+    Label(Screen& s, std::string name, Rect bounds, std::string caption, Font font)
+        : Captioned(s, std::move(name), ElementKind::Label, bounds, std::move(caption)),
+          font_(std::move(font)) {}
     const Font& font() const { return font_; }
 
 private:
-    std::string caption_;
     Font font_;
 };
 
-class Button : public Element {
+class Button : public Captioned {
 public:
     Button(Screen& s, std::string name, Rect bounds, std::string caption)
-        : Element(s, std::move(name), ElementKind::Button, bounds), caption_(std::move(caption)) {}
-    const std::string& caption() const;
-    void set_caption(std::string c);
-
-private:
-    std::string caption_;
+        : Captioned(s, std::move(name), ElementKind::Button, bounds, std::move(caption)) {}
 };
 
 class TextBox : public Element {
@@ -206,13 +228,18 @@ public:
 
     // How many times the text has changed, and the first position the last change touched:
     // a front end follows the text by these instead of comparing it.
+    // Restoring a snapshot counts as one edit from the start of the text.
     std::uint64_t edits() const { return edits_; }
     std::size_t last_edit_at() const { return last_edit_at_; }
+
+    void save(ElementState& state) const override;
+    void restore(const ElementState& state) override;
+    void describe(StateVisitor& visitor) const override;
 
 private:
     void edited(std::size_t at);
 
-    std::string text_;
+    SharedText text_;
     std::uint64_t edits_ = 0;
     std::size_t last_edit_at_ = 0;
 };

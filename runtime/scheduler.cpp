@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "runtime/snapshot.h"
+
 namespace runtime {
 
 void Timer::set_enabled(bool on) {
@@ -27,7 +29,7 @@ void Scheduler::adopt(Timer& timer) {
 }
 
 void Scheduler::switched(Timer& timer, bool on) {
-    changes_.changed(ChangeCounter::key_of(&timer, kEnabledField), !on, on);
+    changes_.changed(ChangeCounter::timer_key(timer.rank_, kEnabledField), !on, on);
     if (on)
         arm(timer, now_ + effective_interval(timer));  // rule 1
     else
@@ -36,7 +38,7 @@ void Scheduler::switched(Timer& timer, bool on) {
 
 void Scheduler::interval_set(Timer& timer, int before) {
     // Counted even when the value stays: the countdown starts again.
-    changes_.changed(ChangeCounter::key_of(&timer, kIntervalField), std::uint32_t(before),
+    changes_.changed(ChangeCounter::timer_key(timer.rank_, kIntervalField), std::uint32_t(before),
                      std::uint32_t(timer.interval_));
     if (!timer.enabled_) return;  // rule 4: only stored
     disarm(timer);
@@ -52,6 +54,41 @@ void Scheduler::disarm(Timer& timer) {
     if (timer.due_ != Timer::kNotDue)
         wheel_[std::size_t(timer.due_ & kWheelMask)] &= ~bit(timer.rank_);
     timer.due_ = Timer::kNotDue;
+}
+
+void Timer::save(TimerState& state) const {
+    state.interval = interval_;
+    state.enabled = enabled_;
+    state.due = due_;
+}
+
+void Timer::describe(StateVisitor& visitor) const {
+    visitor.flag(name_, "Enabled", enabled_);
+    visitor.number(name_, "Interval", interval_);
+    describe_clockwork(visitor);
+}
+
+void Timer::describe_clockwork(StateVisitor& visitor) const {
+    visitor.clockwork(name_, "Due", due_);
+}
+
+void Scheduler::restore_timer(Timer& timer, bool adopted, const TimerState& state) {
+    if (timer.scheduler_) disarm(timer);
+    timer.enabled_ = state.enabled;
+    timer.interval_ = state.interval;
+    auto& place = by_rank_[std::size_t(timer.rank_)];
+    if (!adopted) {
+        if (place == &timer) place = nullptr;
+        timer.scheduler_ = nullptr;
+        timer.due_ = Timer::kNotDue;
+        return;
+    }
+    place = &timer;
+    timer.scheduler_ = this;
+    if (state.due == Timer::kNotDue)
+        timer.due_ = Timer::kNotDue;
+    else
+        arm(timer, state.due);
 }
 
 void Scheduler::run_until(Ms t) {

@@ -66,8 +66,21 @@ public:
 
     std::uint64_t ticks_run() const { return ticks_run_; }
 
+    // Forgets which timers were quiet in which states; the wake-up planning learns it again.
+    // Restoring a snapshot keeps the memory: a tick that changed nothing in a state changes
+    // nothing in it whenever the game is in it, whatever came before.
+    void forget_quiet() { quiet_ = {}; }
+
 private:
     friend class Timer;
+    // Snapshots (runtime/snapshot.h), through the runtime and its screens: the clock goes back
+    // (or on) to `now` without running anything; each timer is put back as it was saved, taken
+    // into the clock (its screen loaded) or not, and the wheel follows its due time, one bit a
+    // timer.
+    friend class Runtime;
+    friend class Screen;
+    void restore_now(Ms now) { now_ = now; }
+    void restore_timer(Timer& timer, bool adopted, const TimerState& state);
     static constexpr int kWheelBits = 12;
     static constexpr Ms kWheelSize = Ms(1) << kWheelBits;
     static constexpr Ms kWheelMask = kWheelSize - 1;

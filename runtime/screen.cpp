@@ -16,7 +16,10 @@ constexpr int kFocusField = 1;
 }  // namespace
 
 Screen::Screen(Runtime& runtime, std::string name, Design design)
-    : runtime_(&runtime), name_(std::move(name)), design_(std::move(design)) {
+    : runtime_(&runtime),
+      name_(std::move(name)),
+      design_(std::move(design)),
+      key_(runtime.changes().new_key()) {
     runtime.register_screen(*this);
 }
 
@@ -39,7 +42,7 @@ void Screen::show() {
     }
     if (!visible_) {
         visible_ = true;
-        runtime_->changes().changed(ChangeCounter::key_of(this, kVisibleField), false, true);
+        runtime_->changes().changed(key_ + kVisibleField, false, true);
         add_damage({0, 0, design_.outer.width, design_.outer.height});
         if (observer_) observer_->visibility_changed(*this);
     }
@@ -55,7 +58,7 @@ void Screen::show() {
 void Screen::hide() {
     if (!visible_) return;
     visible_ = false;
-    runtime_->changes().changed(ChangeCounter::key_of(this, kVisibleField), true, false);
+    runtime_->changes().changed(key_ + kVisibleField, true, false);
     if (observer_) observer_->visibility_changed(*this);
 }
 
@@ -95,8 +98,9 @@ void Screen::set_focus(Element* element) {
     if (element && !element->can_take_focus()) return;
     if (element == focus_) return;
     Element* before = std::exchange(focus_, element);
-    runtime_->changes().changed(ChangeCounter::key_of(this, kFocusField),
-                                ChangeCounter::key_of(before), ChangeCounter::key_of(element));
+    // The focus counts as the key of the element that has it, or 0 for none.
+    runtime_->changes().changed(key_ + kFocusField, before ? before->key_ : 0,
+                                element ? element->key_ : 0);
     if (observer_) observer_->focus_changed(*this);
 }
 
@@ -169,6 +173,55 @@ void Screen::add_damage(const Rect& area) {
 
 std::vector<Rect> Screen::take_damage() {
     return std::exchange(damage_, {});
+}
+
+// Snapshots.
+
+void Screen::save(ScreenState& state) const {
+    state.loaded = loaded_;
+    state.visible = visible_;
+    state.focus = -1;
+    state.elements.resize(elements_.size());
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        elements_[i]->save(state.elements[i]);
+        if (elements_[i].get() == focus_) state.focus = int(i);
+    }
+    state.timers.resize(timers_.size());
+    for (std::size_t i = 0; i < timers_.size(); ++i) timers_[i]->save(state.timers[i]);
+}
+
+Screen::Restored Screen::restore(const ScreenState& state) {
+    Restored told;
+    told.visibility = visible_ != state.visible;
+    loaded_ = state.loaded;
+    visible_ = state.visible;
+    Element* focus = state.focus < 0 ? nullptr : elements_[std::size_t(state.focus)].get();
+    told.focus = std::exchange(focus_, focus) != focus;
+    for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i]->restore(state.elements[i]);
+    for (std::size_t i = 0; i < timers_.size(); ++i)
+        runtime_->scheduler().restore_timer(*timers_[i], loaded_, state.timers[i]);
+    return told;
+}
+
+void Screen::tell_restored(Restored what) {
+    add_damage({0, 0, design_.outer.width, design_.outer.height});
+    for (auto& e : elements_) add_damage(e->paint_bounds());
+    if (!observer_) return;
+    if (what.visibility) observer_->visibility_changed(*this);
+    for (auto& e : elements_) observer_->element_changed(*e);
+    if (what.focus) observer_->focus_changed(*this);
+}
+
+void Screen::describe(StateVisitor& visitor) const {
+    visitor.flag(name_, "Loaded", loaded_);
+    visitor.flag(name_, "Visible", visible_);
+    visitor.text(name_, "Focus", focus_ ? std::string_view(focus_->name()) : "none");
+    for (auto& e : elements_) e->describe(visitor);
+    for (auto& t : timers_) t->describe(visitor);
+}
+
+void Screen::describe_clockwork(StateVisitor& visitor) const {
+    for (auto& t : timers_) t->describe_clockwork(visitor);
 }
 
 }  // namespace runtime

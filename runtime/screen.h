@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/element.h"
+#include "runtime/snapshot.h"
 #include "runtime/timer.h"
 
 namespace runtime {
@@ -99,8 +100,25 @@ public:
     bool has_damage() const { return !damage_.empty(); }
     void set_observer(ScreenObserver* observer) { observer_ = observer; }
 
+    // Loaded, Visible and Focus, then every element and every timer (runtime/snapshot.h).
+    void describe(StateVisitor& visitor) const;
+    // Every timer's clockwork.
+    void describe_clockwork(StateVisitor& visitor) const;
+
 private:
     friend class Element;
+    friend class Runtime;
+    // Snapshots, through the runtime, which checks that the snapshot fits: restore puts the
+    // screen back as it was saved, its timers in the clock as far as it was loaded, and tells
+    // nobody; tell_restored then tells the observer, once every part of the game is back.
+    struct Restored {
+        bool visibility = false;
+        bool focus = false;
+    };
+    void save(ScreenState& state) const;
+    Restored restore(const ScreenState& state);
+    void tell_restored(Restored what);
+
     // The element has counted its change already; the screen marks the area and tells.
     void element_changed(Element& element, const Rect& area);
     void control_lost_focus_ability(Element& element);
@@ -109,6 +127,7 @@ private:
     Runtime* runtime_;
     std::string name_;
     Design design_;
+    std::uint64_t key_;  // the change counter's
     std::vector<std::unique_ptr<Element>> elements_;
     std::vector<std::unique_ptr<ImageArray>> arrays_;
     std::vector<std::unique_ptr<Timer>> timers_;

@@ -11,6 +11,8 @@ namespace runtime {
 using Ms = std::int64_t;  // milliseconds of the virtual clock since program start
 
 class Scheduler;
+class StateVisitor;
+struct TimerState;
 
 class Timer {
 public:
@@ -35,6 +37,12 @@ public:
     // When the next tick is due, or kNotDue while off (or before its screen is loaded).
     static constexpr Ms kNotDue = -1;
     Ms due() const { return due_; }
+
+    // Snapshots (runtime/snapshot.h); the scheduler restores a timer.
+    void save(TimerState& state) const;
+    // Enabled, Interval and Due (clockwork).
+    void describe(StateVisitor& visitor) const;
+    void describe_clockwork(StateVisitor& visitor) const;
 
 private:
     friend class Scheduler;

@@ -76,10 +76,44 @@ void wire_screen_flow(Program& program) {
 
 }  // namespace
 
-Program::Program() {
+Program::Program()
+    : variables_{{{"P1Character", &module.P1Character},
+                  {"P2Character", &module.P2Character},
+                  {"P1Direction", &battle.P1Direction},
+                  {"P2Direction", &battle.P2Direction},
+                  {"P1Stand", &battle.P1Stand},
+                  {"P2Stand", &battle.P2Stand},
+                  {"P1HealthInt", &battle.P1HealthInt},
+                  {"P2HealthInt", &battle.P2HealthInt},
+                  {"P1BlockBool", &battle.P1BlockBool},
+                  {"P2BlockBool", &battle.P2BlockBool},
+                  {"P1LowBlock", &battle.P1LowBlock},
+                  {"P2LowBlock", &battle.P2LowBlock},
+                  {"P1FallBool", &battle.P1FallBool},
+                  {"P2FallBool", &battle.P2FallBool},
+                  {"P1Ready", &select.P1Ready},
+                  {"P2Ready", &select.P2Ready}}} {
     wire_battle(*this);
     wire_screen_flow(*this);
     battle.show();
+}
+
+void Program::save(ProgramSnapshot& into) const {
+    runtime.save(into.runtime);
+    for (std::size_t i = 0; i < kVariableCount; ++i)
+        into.variables[i] = variables_[i].variable->value();
+}
+
+void Program::restore(const ProgramSnapshot& snapshot) {
+    // The runtime first: it checks that the snapshot fits before it changes anything.
+    runtime.restore(snapshot.runtime);
+    for (std::size_t i = 0; i < kVariableCount; ++i)
+        variables_[i].variable->restore(snapshot.variables[i]);
+}
+
+void Program::describe(runtime::StateVisitor& visitor) const {
+    runtime.describe(visitor);
+    for (const NamedVariable& v : variables_) visitor.number(v.name, {}, v.variable->value());
 }
 
 }  // namespace screens

@@ -2,11 +2,32 @@
 // opens the battle screen, whose activation sets up the first fight, at time 0.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
 #include "fighters/battle_form.h"
 #include "runtime/runtime.h"
+#include "runtime/snapshot.h"
 #include "screens/select_form.h"
 
 namespace screens {
+
+// A variable of either screen or of the program, by the name scripts use.
+struct NamedVariable {
+    std::string_view name;
+    runtime::Variable* variable;
+};
+inline constexpr std::size_t kVariableCount = 16;
+
+// The program's state (runtime/snapshot.h): the runtime's and every variable's value.
+struct ProgramSnapshot {
+    runtime::RuntimeSnapshot runtime;
+    std::array<std::int16_t, kVariableCount> variables{};
+
+    std::size_t bytes() const { return runtime.bytes() + sizeof(variables); }
+};
 
 class Program {
 public:
@@ -28,6 +49,23 @@ public:
         battle.press_key_into(battle.KeyDownText, key);
     }
     runtime::Screen* shown_screen() const { return runtime.shown_screen(); }
+
+    // Every variable, the selection values first, then the battle screen's and the select
+    // screen's: the one list that scripts and snapshots read.
+    std::span<const NamedVariable> variables() const { return variables_; }
+
+    // Snapshots. save reuses the buffers `into` has; restore puts the runtime and every
+    // variable back and tells the screens' observers; describe tells the runtime's fields,
+    // then each variable by its name; describe_clockwork the runtime's clockwork alone.
+    void save(ProgramSnapshot& into) const;
+    void restore(const ProgramSnapshot& snapshot);
+    void describe(runtime::StateVisitor& visitor) const;
+    void describe_clockwork(runtime::StateVisitor& visitor) const {
+        runtime.describe_clockwork(visitor);
+    }
+
+private:
+    std::array<NamedVariable, kVariableCount> variables_;
 };
 
 }  // namespace screens

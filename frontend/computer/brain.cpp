@@ -487,4 +487,81 @@ Blow Brain::foe_blow() const {
     return blow_of(foe_.now.who, attack, other_);
 }
 
+namespace {
+
+// The names of a sighting's fields, as fields of the brain.
+struct SeenNames {
+    std::string_view left, bar, known, who, pose, facing, step, length;
+};
+constexpr SeenNames kFoeNames{"Foe.Left", "Foe.Bar",    "Foe.Known", "Foe.Who",
+                              "Foe.Pose", "Foe.Facing", "Foe.Step",  "Foe.Length"};
+constexpr SeenNames kSightingNames{"Sighting.Left", "Sighting.Bar",   "Sighting.Known",
+                                   "Sighting.Who",  "Sighting.Pose",  "Sighting.Facing",
+                                   "Sighting.Step", "Sighting.Length"};
+
+void describe_seen(runtime::StateVisitor& visitor, std::string_view object, const SeenNames& names,
+                   const FighterSeen& seen) {
+    visitor.number(object, names.left, seen.left);
+    visitor.number(object, names.bar, seen.bar);
+    visitor.flag(object, names.known, seen.known);
+    visitor.number(object, names.who, int(seen.who));
+    visitor.number(object, names.pose, int(seen.frame.pose));
+    visitor.number(object, names.facing, int(seen.frame.facing));
+    visitor.number(object, names.step, seen.frame.step);
+    visitor.number(object, names.length, seen.frame.length);
+}
+
+}  // namespace
+
+void Brain::describe(runtime::StateVisitor& visitor, std::string_view object) const {
+    visitor.number(object, "Player", int(me_));
+    visitor.number(object, "Style", style_ - kStyles.data());
+    visitor.number(object, "NextLook", next_look_);
+    visitor.number(object, "Sightings", std::int64_t(count_));
+    for (std::size_t i = 0; i < count_; ++i) {
+        const Sighting& s = sightings_[(first_ + i) % kSightings];
+        visitor.number(object, "Sighting.At", s.at);
+        describe_seen(visitor, object, kSightingNames, s.foe);
+    }
+    visitor.flag(object, "Foe.Seen", foe_.seen);
+    describe_seen(visitor, object, kFoeNames, foe_.now);
+    visitor.number(object, "Foe.LastAt", foe_.last_at);
+    visitor.number(object, "Foe.SinceLow", foe_.since_low);
+    visitor.number(object, "Foe.SinceHigh", foe_.since_high);
+    visitor.number(object, "Foe.BlowSerial", foe_.blow_serial);
+    visitor.flag(object, "Foe.Falling", foe_.falling);
+    visitor.number(object, "Foe.FallEndLow", foe_.fall_end_low);
+    visitor.number(object, "Foe.FallEndHigh", foe_.fall_end_high);
+    visitor.number(object, "Foe.HurtEnd", foe_.hurt_end);
+    visitor.number(object, "Foe.Moved", foe_.moved);
+    visitor.number(object, "Foe.LastBlowAt", foe_.last_blow_at);
+    visitor.number(object, "FreeAt", free_at_);
+    visitor.moment(object, "ExpectedStand", expected_stand_);
+    visitor.flag(object, "WasStanding", was_standing_);
+    visitor.moment(object, "WalkCheck.At",
+                   walk_check_ ? std::optional(walk_check_->at) : std::nullopt);
+    visitor.number(object, "WalkCheck.FromLeft", walk_check_ ? walk_check_->from_left : 0);
+    visitor.flag(object, "WalkCheck.Toward", walk_check_ && walk_check_->toward);
+    visitor.number(object, "LastBlowReaction",
+                   last_blow_reaction_ ? int(*last_blow_reaction_) : -1);
+    visitor.number(object, "LastHitAt", last_hit_at_);
+    visitor.flag(object, "Fell", fell_);
+    visitor.number(object, "RoseAt", rose_at_);
+    visitor.number(object, "RisingGuardUntil", rising_guard_until_);
+    visitor.number(object, "BlockedForwardUntil", blocked_forward_until_);
+    visitor.number(object, "BlockedBackUntil", blocked_back_until_);
+    visitor.number(object, "GuardUntil", guard_until_);
+    visitor.number(object, "BreathUntil", breath_until_);
+    visitor.number(object, "NextThink", next_think_);
+    visitor.flag(object, "WalkingIn", walking_in_);
+    visitor.number(object, "DefendedSerial", defended_serial_);
+    visitor.flag(object, "DefendThis", defend_this_);
+    visitor.moment(object, "WaitingUntil", waiting_until_);
+    visitor.number(object, "CommittedUntil", committed_until_);
+    visitor.number(object, "GuardRaisedAt", guard_raised_at_);
+    visitor.number(object, "GuardPatience", guard_patience_);
+    visitor.moment(object, "Planned.At", planned_ ? std::optional(planned_->at) : std::nullopt);
+    visitor.number(object, "Planned.Action", planned_ ? int(planned_->action) : -1);
+}
+
 }  // namespace computer

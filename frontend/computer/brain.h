@@ -29,6 +29,10 @@ public:
     // Looks at the fight (`scene` is the screen as drawn now) and presses what it decides.
     void act(const Scene& scene, Chance& chance, const Hands& hands);
 
+    // Everything it keeps in mind, field by field, as fields of `object` (runtime/snapshot.h).
+    // A snapshot copies the whole brain.
+    void describe(runtime::StateVisitor& visitor, std::string_view object) const;
+
 private:
     // What it has made of the other fighter from the sightings it has taken in so far.
     struct Foe {

@@ -1,6 +1,7 @@
 #include "frontend/computer/computer.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "movement/keyboard.h"
 
@@ -102,6 +103,52 @@ void Computer::run_until(Ms t) {
         act(at);
     }
     program_.run_until(t);
+}
+
+void Computer::save(Snapshot& into) const {
+    for (std::size_t i = 0; i < players_.size(); ++i) {
+        into.players_[i] = players_[i];
+        into.screens_seen_[i] = program_.runtime.place_of(players_[i].screen_seen);
+    }
+    into.seed_ = seed_;
+    into.bar_empty_since_ = bar_empty_since_;
+    into.last_input_ = last_input_;
+}
+
+void Computer::restore(const Snapshot& snapshot) {
+    const auto& screens = program_.runtime.screens();
+    for (int seen : snapshot.screens_seen_)
+        if (seen < -1 || seen >= int(screens.size()))
+            throw std::invalid_argument("the snapshot is of a game built otherwise");
+    for (std::size_t i = 0; i < players_.size(); ++i) {
+        int seen = snapshot.screens_seen_[i];
+        players_[i] = snapshot.players_[i];
+        players_[i].screen_seen = seen < 0 ? nullptr : screens[std::size_t(seen)];
+    }
+    seed_ = snapshot.seed_;
+    bar_empty_since_ = snapshot.bar_empty_since_;
+    last_input_ = snapshot.last_input_;
+}
+
+void Computer::describe(runtime::StateVisitor& visitor) const {
+    static constexpr std::array<std::array<std::string_view, 4>, 2> kObjects = {{
+        {"Computer1", "Computer1.Chance", "Computer1.Brain", "Computer1.Picker"},
+        {"Computer2", "Computer2.Chance", "Computer2.Brain", "Computer2.Picker"},
+    }};
+    for (std::size_t i = 0; i < players_.size(); ++i) {
+        const Player& p = players_[i];
+        const auto& [object, chance, brain, picker] = kObjects[i];
+        visitor.number(object, "Level", int(p.level));
+        visitor.number(object, "Due", p.due);
+        visitor.text(object, "ScreenSeen",
+                     p.screen_seen ? std::string_view(p.screen_seen->name()) : "none");
+        p.chance.describe(visitor, chance);
+        p.brain.describe(visitor, brain);
+        p.picker.describe(visitor, picker);
+    }
+    visitor.number("Computer", "Seed", seed_);
+    visitor.moment("Computer", "BarEmptySince", bar_empty_since_);
+    visitor.moment("Computer", "LastInput", last_input_);
 }
 
 }  // namespace computer

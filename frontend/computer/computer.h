@@ -77,6 +77,31 @@ private:
         const runtime::Screen* screen_seen = nullptr;  // the screen it looked at last
         runtime::Ms due = 0;
     };
+
+public:
+    // The computer players' state (runtime/snapshot.h): for each player the level, the random
+    // source, the brain and the picker whole, what it looked at last and when it is next due;
+    // the seed, the demo's empty bar and the last input. The screen each player looked at
+    // last is kept by its place, so a snapshot restores into any program built alike.
+    class Snapshot {
+    private:
+        friend class Computer;
+        std::array<Player, 2> players_{Player(fighters::PlayerNo::One),
+                                       Player(fighters::PlayerNo::Two)};
+        std::array<int, 2> screens_seen_{-1, -1};
+        std::int64_t seed_ = kFirstSeed;
+        std::optional<runtime::Ms> bar_empty_since_;
+        std::optional<runtime::Ms> last_input_;
+    };
+    void save(Snapshot& into) const;
+    // Puts every player back as saved; presses and clicks nothing.
+    void restore(const Snapshot& snapshot);
+    // Computer1.Level, .Due and .ScreenSeen, then Computer1.Chance, Computer1.Brain and
+    // Computer1.Picker field by field; the same for player 2; then Computer.Seed,
+    // Computer.BarEmptySince and Computer.LastInput.
+    void describe(runtime::StateVisitor& visitor) const;
+
+private:
     static std::size_t index(fighters::PlayerNo p) { return std::size_t(p); }
     void act_for(fighters::PlayerNo player, runtime::Ms now);
     void host_demo(runtime::Ms now);

@@ -22,6 +22,13 @@ void Picker::restart(Ms now, Chance& chance) {
     captions_seen_.clear();
 }
 
+void Picker::describe(runtime::StateVisitor& visitor, std::string_view object) const {
+    visitor.number(object, "NextLook", next_look_);
+    visitor.number(object, "PickAt", pick_at_);
+    visitor.moment(object, "DoneAt", done_at_);
+    visitor.text(object, "CaptionsSeen", captions_seen_);
+}
+
 void Picker::act(Ms now, const screens::SelectForm& select, bool presses_done, Chance& chance,
                  const std::function<void(runtime::Element&)>& click) {
     next_look_ = now + kLookMs;

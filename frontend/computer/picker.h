@@ -23,6 +23,9 @@ public:
     void act(runtime::Ms now, const screens::SelectForm& select, bool presses_done, Chance& chance,
              const std::function<void(runtime::Element&)>& click);
 
+    // What it keeps in mind, as fields of `object` (runtime/snapshot.h).
+    void describe(runtime::StateVisitor& visitor, std::string_view object) const;
+
     // How long it leaves a person to pick for it, and how long a demo shows the pair.
     static constexpr int kPickLowMs = 700;
     static constexpr int kPickHighMs = 1300;

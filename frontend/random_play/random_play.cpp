@@ -130,8 +130,10 @@ void write_scenario(std::ostream& out, const std::vector<Event>& events,
     computer::Computer computer(program);
     const ComputerSide& side = options.computer;
     side.apply(computer);
-    if (side.plays_any()) {
+    // The seed goes into the final state's dump even when the computer plays nobody.
+    if (side.plays_any() || side.seed != computer::Computer::kFirstSeed)
         out << "0 set ComputerSeed " << side.seed << '\n';
+    if (side.plays_any()) {
         for (int p : {0, 1})
             if (side.levels[std::size_t(p)] != computer::Level::Person)
                 out << "0 set Computer" << p + 1 << ' ' << int(side.levels[std::size_t(p)]) << '\n';

@@ -106,7 +106,8 @@ RunReport run(const RunOptions& options, const Tampering& tampering = {});
 // After each quiet spell on the battle screen it expects both fighters to stand (unless the
 // computer plays); after the last event, with `expect_final_state`, it expects every name's
 // value as the play left it, so the script passes only if the game replays it exactly. With a
-// computer side the script starts by setting its seed and levels at time 0.
+// computer side the script starts by setting its seed (unless it is the first) and its levels
+// at time 0.
 struct ScriptOptions {
     std::string heading;  // comment lines at the top
     std::optional<runtime::Ms> until;

@@ -92,23 +92,9 @@ Names::Accessor caption_of(WithCaption* element) {
 
 }  // namespace
 
-std::vector<std::pair<std::string, runtime::Variable*>> Names::variables() const {
-    auto& m = program_.module;
-    auto& b = program_.battle;
-    auto& s = program_.select;
-    return {{"P1Character", &m.P1Character}, {"P2Character", &m.P2Character},
-            {"P1Direction", &b.P1Direction}, {"P2Direction", &b.P2Direction},
-            {"P1Stand", &b.P1Stand},         {"P2Stand", &b.P2Stand},
-            {"P1HealthInt", &b.P1HealthInt}, {"P2HealthInt", &b.P2HealthInt},
-            {"P1BlockBool", &b.P1BlockBool}, {"P2BlockBool", &b.P2BlockBool},
-            {"P1LowBlock", &b.P1LowBlock},   {"P2LowBlock", &b.P2LowBlock},
-            {"P1FallBool", &b.P1FallBool},   {"P2FallBool", &b.P2FallBool},
-            {"P1Ready", &s.P1Ready},         {"P2Ready", &s.P2Ready}};
-}
-
 runtime::Variable* Names::find_variable(std::string_view name) const {
-    for (auto& [n, v] : variables())
-        if (n == name) return v;
+    for (const screens::NamedVariable& v : program_.variables())
+        if (v.name == name) return v.variable;
     return nullptr;
 }
 
@@ -348,7 +334,7 @@ std::vector<std::pair<std::string, std::string>> Names::dump() const {
     auto add = [&](const std::string& name) { out.emplace_back(name, find(name, &unused)->get()); };
     add("Screen");
     add("Focus");
-    for (auto& [name, v] : variables()) add(name);
+    for (const screens::NamedVariable& v : program_.variables()) add(std::string(v.name));
     for (const char* name : {"Computer1", "Computer2", "ComputerSeed"}) add(name);
     for (runtime::Screen* screen : {static_cast<runtime::Screen*>(&program_.battle),
                                     static_cast<runtime::Screen*>(&program_.select)}) {

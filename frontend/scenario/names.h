@@ -54,7 +54,6 @@ private:
     runtime::Element* find_element(std::string_view name) const;
     runtime::Timer* find_timer(std::string_view name) const;
     runtime::Variable* find_variable(std::string_view name) const;
-    std::vector<std::pair<std::string, runtime::Variable*>> variables() const;
     std::optional<Accessor> find_computer(std::string_view name) const;
 
     screens::Program& program_;

@@ -217,33 +217,33 @@ TEST(Pads, PlayThroughTheGamesOwnKeysAndClicks) {
 
 TEST(Pads, AHeldWalkRepeatsIntoTheKeyBoxUntilItsRelease) {
     Session s{kTiming};
-    const std::string& typed = s.program().battle.KeyDownText.text();
+    auto typed = [&s] { return s.program().battle.KeyDownText.text(); };
     const pads::PlayerInput left{PlayerNo::Two, pads::Action::WalkLeft, pads::Edge::Press,
                                  pads::Device::pad(9)};
     s.run_until(100);
     s.player_input(left);
     s.run_until(700);
-    EXPECT_EQ(typed, "aaaaa");  // the press, and repeats at 600, 633, 667 and 700
+    EXPECT_EQ(typed(), "aaaaa");  // the press, and repeats at 600, 633, 667 and 700
     pads::PlayerInput released = left;
     released.edge = pads::Edge::Release;
     s.player_input(released);
     s.run_until(2000);
-    EXPECT_EQ(typed, "aaaaa");
+    EXPECT_EQ(typed(), "aaaaa");
     // A walk held across a visit to the select screen types nothing there and goes on in the
     // new fight.
     screens::SelectForm& select = s.program().select;
     s.player_input(left);
     s.click(s.program().battle.Command1);
     s.run_until(2600);
-    EXPECT_EQ(typed, "aaaaaa");
+    EXPECT_EQ(typed(), "aaaaaa");
     s.click(*select.player1_portraits[0]);
     s.click(*select.player2_portraits[0]);
     s.run_until(2700);  // the ready check enables "Done"
     s.click(select.GoCommandButton);
     ASSERT_EQ(s.program().shown_screen(), &s.program().battle);
-    EXPECT_EQ(typed, "");
+    EXPECT_EQ(typed(), "");
     s.run_until(2800);
-    EXPECT_EQ(typed, "aaa");  // at 2733, 2767 and 2800
+    EXPECT_EQ(typed(), "aaa");  // at 2733, 2767 and 2800
 }
 
 // Once the computer plays a fighter, the person's keys and pad for it do nothing, and whatever

@@ -3,10 +3,14 @@
 // can be written out as a scenario script that brawlbo2-scenario replays identically.
 //
 //   brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] [--write-scenario FILE]
-//                        [--computer1 LEVEL] [--computer2 LEVEL]
+//                        [--computer1 LEVEL] [--computer2 LEVEL] [--rollback]
 //
 // With --computer1 or --computer2 (1 easy, 2 normal, 3 hard) the computer plays that fighter
 // in every session, seeded afresh each session, and the generated keys for it do nothing.
+// With --rollback the same play keeps going back to a snapshot and on again, its whole state
+// compared at every millisecond with the first time's (rollback_check.h), instead of the
+// rules being watched; a divergence can be written out as a scenario script of the play up
+// to it, expecting the state that play which never went back has there.
 //   brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]
 #include <algorithm>
 #include <chrono>
@@ -21,6 +25,7 @@
 #include "frontend/outside/files.h"
 #include "frontend/outside/numbers.h"
 #include "frontend/random_play/random_play.h"
+#include "frontend/random_play/rollback_check.h"
 #include "frontend/random_play/state_hash.h"
 
 namespace {
@@ -31,12 +36,14 @@ struct Arguments {
     RunOptions run;
     std::optional<std::string> scenario_file;
     std::optional<std::string> fuzz_input;
+    bool rollback = false;
 };
 
 constexpr const char* kUsage =
     "usage: brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] "
     "[--write-scenario FILE]\n"
     "                            [--computer1 LEVEL] [--computer2 LEVEL]  (LEVEL 0 to 3)\n"
+    "                            [--rollback]\n"
     "       brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]\n";
 
 // What was wrong with the command line, said in one line before the usage.
@@ -50,6 +57,10 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
         std::string_view flag = argv[i];
         if (flag == "--burst") {
             args.run.pace = Pace::Burst;
+            continue;
+        }
+        if (flag == "--rollback") {
+            args.rollback = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -163,6 +174,58 @@ int replay_fuzz_input(const Arguments& args) {
     return result.fault ? 1 : 0;
 }
 
+std::string run_heading(const RunOptions& options) {
+    std::string heading = "Random play, seed " + std::to_string(options.seed) +
+                          (options.pace == Pace::Burst ? " (burst)" : "");
+    for (int p : {0, 1})
+        if (options.computer[std::size_t(p)] != computer::Level::Person)
+            heading += ", the computer playing player " + std::to_string(p + 1);
+    return heading;
+}
+
+// The rollback check over the run's sessions.
+int check_rollback_run(const Arguments& args) {
+    const RunOptions& options = args.run;
+    auto started = std::chrono::steady_clock::now();
+    RollbackReport report = run_rollback(options);
+    double wall_ms = wall_ms_since(started);
+    const RollbackFigures& f = report.figures;
+    std::printf("hours simulated   %.2f, and %.2f more run again after going back\n",
+                double(f.simulated_ms) / 3'600'000.0, double(f.replayed_ms) / 3'600'000.0);
+    std::printf("sessions          %llu\n", (unsigned long long)report.sessions);
+    std::printf("rollbacks         %llu (%llu with the quiet-tick memory forgotten)\n",
+                (unsigned long long)f.rollbacks, (unsigned long long)f.cold_rollbacks);
+    std::printf("snapshots         %llu\n", (unsigned long long)f.snapshots);
+    std::printf("states compared   %llu\n", (unsigned long long)f.comparisons);
+    std::printf("divergences       %d\n", report.fault ? 1 : 0);
+    if (report.fault) std::printf("divergence: %s\n", report.fault->message.c_str());
+    std::printf("speed             %.0f simulated ms per wall ms\n",
+                double(f.simulated_ms) / std::max(wall_ms, 1.0));
+    if (args.scenario_file) {
+        ScriptOptions script{.heading = {},
+                             .until = std::nullopt,
+                             .expect_final_state = true,
+                             .computer = report.last_computer};
+        const std::vector<Event>* events = &report.last_session;
+        if (report.fault) {
+            events = &report.fault->events;
+            script.computer = report.fault->computer;
+            script.until = report.fault->divergence.at;
+            script.heading =
+                run_heading(options) + ", session " + std::to_string(report.fault->session) +
+                ", up to where play that went back parted from it:\n" +
+                report.fault->divergence.message() +
+                "\nThe state expected at the end is that of play that never went back.";
+        } else {
+            script.heading = run_heading(options) + ", session " +
+                             std::to_string(report.sessions - 1) + " of " +
+                             std::to_string(report.sessions) + ", and the state it ends in";
+        }
+        if (!write_scenario_file(*args.scenario_file, *events, script)) return 2;
+    }
+    return report.fault ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,14 +237,16 @@ int main(int argc, char** argv) {
     if (args->fuzz_input) return replay_fuzz_input(*args);
 
     const RunOptions& options = args->run;
-    std::printf("brawlbo2-random-play: seed %llu, %s pace, sessions of %.1f simulated minutes\n",
+    std::printf("brawlbo2-random-play: seed %llu, %s pace, sessions of %.1f simulated minutes%s\n",
                 (unsigned long long)options.seed, options.pace == Pace::Burst ? "burst" : "human",
-                double(options.session_ms) / 60'000.0);
+                double(options.session_ms) / 60'000.0,
+                args->rollback ? ", going back and on again" : "");
     for (int p : {0, 1})
         if (options.computer[std::size_t(p)] != computer::Level::Person)
             std::printf(
                 "computer          plays player %d at %s\n", p + 1,
                 std::string(computer::level_name(options.computer[std::size_t(p)])).c_str());
+    if (args->rollback) return check_rollback_run(*args);
     auto started = std::chrono::steady_clock::now();
     RunReport report = run(options);
     print_figures(report.figures, wall_ms_since(started));
@@ -193,11 +258,7 @@ int main(int argc, char** argv) {
     std::printf("state hash        %s\n", hex(report.state_hash).c_str());
 
     if (args->scenario_file) {
-        std::string heading = "Random play, seed " + std::to_string(options.seed) +
-                              (options.pace == Pace::Burst ? " (burst)" : "");
-        for (int p : {0, 1})
-            if (options.computer[std::size_t(p)] != computer::Level::Person)
-                heading += ", the computer playing player " + std::to_string(p + 1);
+        std::string heading = run_heading(options);
         ScriptOptions script{
             .heading = {}, .until = std::nullopt, .expect_final_state = true, .computer = {}};
         const std::vector<Event>* events = &report.last_session;
