@@ -17,6 +17,7 @@
 
 #include "frontend/scenario/names.h"
 #include "frontend/scenario/script.h"
+#include "frontend/session/session.h"
 
 namespace {
 
@@ -57,14 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view script(reinterpret_cast<const char*>(data), std::min(size, kMaxBytes));
     if (reaches_far(script)) return -1;
 
-    screens::Program program;
-    computer::Computer computer(program);
+    session::Session session;
     std::istringstream in{std::string(script)};
     std::ostringstream out;
     const std::string file = "fuzz.scn";
-    scenario::Outcome outcome = scenario::run_script_on(program, computer, in, file, out);
+    scenario::Outcome outcome = scenario::run_script_on(session, in, file, out);
 
-    scenario::Names names(program, computer);
+    scenario::Names names(session);
     std::string error;
     int reports = 0;
     std::istringstream lines(out.str());
