@@ -18,25 +18,26 @@ Why port_into(std::optional<int>& port, std::string_view text) {
     return std::nullopt;
 }
 
-Why help(GameRequest& request, std::string_view) {
+Why help(GameRequest& request, std::optional<std::string_view>) {
     request.help = true;
     return std::nullopt;
 }
 
-Why version(GameRequest& request, std::string_view) {
+Why version(GameRequest& request, std::optional<std::string_view>) {
     request.version = true;
     return std::nullopt;
 }
 
-Why host(GameRequest& request, std::string_view port) {
+Why host(GameRequest& request, std::optional<std::string_view> port) {
     request.host = true;
-    if (port.empty()) return std::nullopt;
-    return port_into(request.host_port, port);
+    if (!port) return std::nullopt;
+    return port_into(request.host_port, *port);
 }
 
 // ADDRESS[:PORT]: a host name, an IPv4 address, or an IPv6 address in brackets when a port
 // follows it ([::1]:7000); a bare IPv6 address (two colons or more) has no port.
-Why join(GameRequest& request, std::string_view text) {
+Why join(GameRequest& request, std::optional<std::string_view> given) {
+    const std::string_view text = given.value_or("");
     const std::string wants = "takes ADDRESS or ADDRESS:PORT, not " + quoted(text);
     std::string_view address = text, port;
     if (text.starts_with('[')) {
@@ -64,14 +65,15 @@ Why join(GameRequest& request, std::string_view text) {
     return port_into(request.join_port, port);
 }
 
-Why delay(GameRequest& request, std::string_view text) {
-    auto ms = whole_number(text, 0, kMostDelayMs);
+Why delay(GameRequest& request, std::optional<std::string_view> text) {
+    auto ms = whole_number(text.value_or(""), 0, kMostDelayMs);
     if (!ms) return "takes milliseconds " + ms.why().substr(ms.why().find("from"));
     request.delay_ms = static_cast<int>(*ms);
     return std::nullopt;
 }
 
-Why replay(GameRequest& request, std::string_view path) {
+Why replay(GameRequest& request, std::optional<std::string_view> given) {
+    const std::string_view path = given.value_or("");
     if (path.empty()) return std::string("takes a file, not ''");
     if (path.size() > kLongestPath) return "takes a file, not " + quoted(path);
     if (request.replay)
@@ -80,7 +82,7 @@ Why replay(GameRequest& request, std::string_view path) {
     return std::nullopt;
 }
 
-Why match(GameRequest& request, std::string_view) {
+Why match(GameRequest& request, std::optional<std::string_view>) {
     request.match = true;
     return std::nullopt;
 }
@@ -151,7 +153,8 @@ const std::array<GameOption, 8> kGameOptions = {{
 
 Checked<GameRequest> read_command_line(const std::vector<std::string>& words) {
     GameRequest request;
-    auto use = [&request](const GameOption& option, std::string_view argument) -> Why {
+    auto use = [&request](const GameOption& option,
+                          std::optional<std::string_view> argument) -> Why {
         if (auto why = option.handle(request, argument))
             return std::string(option.name) + " " + *why;
         if (!option.built && std::find(request.not_built.begin(), request.not_built.end(),
@@ -180,7 +183,8 @@ Checked<GameRequest> read_command_line(const std::vector<std::string>& words) {
             }
             continue;
         }
-        std::string_view name = word, argument;
+        std::string_view name = word;
+        std::optional<std::string_view> argument;
         bool attached = false;
         if (std::size_t equals = word.find('='); word.starts_with("--") && equals != word.npos) {
             name = word.substr(0, equals);
@@ -219,19 +223,24 @@ Checked<GameRequest> read_command_line(const std::vector<std::string>& words) {
 }
 
 std::string help_text(std::string_view program) {
-    std::string text = "usage: " + std::string(program) + " [OPTION]... [FILE]\n" +
-                       "Brawlbo 2, a fighting game for two players on one keyboard.\n"
-                       "FILE is a replay to watch, as with --replay FILE.\n\n";
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) of a text put before a
+    // temporary string, where nothing overlaps.
+    std::string text = "usage: ";
+    text.append(program).append(" [OPTION]... [FILE]\n");
+    text +=
+        "Brawlbo 2, a fighting game for two players on one keyboard.\n"
+        "FILE is a replay to watch, as with --replay FILE.\n\n";
     for (const GameOption& option : kGameOptions) {
-        std::string left =
-            option.name == "--help" ? "  -h, --help" : "      " + std::string(option.name);
+        std::string left = option.name == "--help" ? "  -h, " : "      ";
+        left += option.name;
         if (option.takes == Takes::Optional)
-            left += " [" + std::string(option.argument) + "]";
+            left.append(" [").append(option.argument).append("]");
         else if (option.takes == Takes::Required)
-            left += " " + std::string(option.argument);
+            left.append(" ").append(option.argument);
         left.resize(std::max<std::size_t>(left.size() + 2, 30), ' ');
-        text +=
-            left + std::string(option.help) + (option.built ? "" : " (not in this build)") + "\n";
+        text.append(left).append(option.help);
+        if (!option.built) text += " (not in this build)";
+        text += '\n';
     }
     text +=
         "\nQt's own options (-platform NAME, -style NAME, -reverse, ...) are passed on to Qt.\n"

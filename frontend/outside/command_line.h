@@ -44,9 +44,10 @@ struct GameOption {
     std::string_view argument;  // "PORT", or empty for none
     Takes takes;
     std::string_view help;  // one line for --help and the manual page
-    // Checks `argument` (empty when an optional one was not given) and writes it into the
-    // request; what is wrong in words that follow the option's name, or nothing.
-    std::optional<std::string> (*handle)(GameRequest& request, std::string_view argument);
+    // Checks `argument` (nothing when none was given) and writes it into the request; what is
+    // wrong in words that follow the option's name, or nothing.
+    std::optional<std::string> (*handle)(GameRequest& request,
+                                         std::optional<std::string_view> argument);
     bool built;  // whether this build does what the option asks
 };
 

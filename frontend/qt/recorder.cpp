@@ -17,9 +17,7 @@ Recorder::Recorder(session::Session& session, outside::Complaints complaints) : 
     };
     record_to(file_->stream());
     flusher_.setInterval(kFlushEveryMs);
-    QObject::connect(&flusher_, &QTimer::timeout, [this] {
-        if (recording_ && !recording_->finished()) recording_->flush();
-    });
+    QObject::connect(&flusher_, &QTimer::timeout, [this] { flush(); });
     flusher_.start();
 }
 
@@ -27,6 +25,10 @@ Recorder::~Recorder() = default;
 
 void Recorder::record_to(std::ostream& out) {
     recording_ = std::make_unique<scenario::Recording>(session_, out);
+}
+
+void Recorder::flush() {
+    if (recording_ && !recording_->finished()) recording_->flush();
 }
 
 void Recorder::finish() {

@@ -41,6 +41,10 @@ public:
     scenario::Recording* recording() { return recording_.get(); }
     // The game ends: the recording, if any, is completed and its file closed.
     void finish();
+    // Hands the file what waits (a key-down whose millisecond is past); the recorder does it
+    // every kFlushEveryMs while it records to a file.
+    void flush();
+    const QTimer& flusher() const { return flusher_; }
 
     // What went wrong with the file, in one short line ("the recording stopped: No space left
     // on device"), or nothing while all is well.

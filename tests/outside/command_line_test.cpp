@@ -126,10 +126,11 @@ TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwn) {
     EXPECT_TRUE(help.starts_with("usage: brawlbo2 [OPTION]... [FILE]\n"));
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 100u) << line;
-    for (const outside::GameOption& option : kGameOptions)
-        EXPECT_NE(help.find("  " + std::string(option.name) + (option.argument.empty() ? "" : " ")),
-                  std::string::npos)
-            << option.name;
+    for (const outside::GameOption& option : kGameOptions) {
+        std::string head = option.name == "--help" ? "\n  -h, " : "\n      ";
+        head.append(option.name).append(" ");
+        EXPECT_NE(help.find(head), std::string::npos) << option.name;
+    }
 }
 
 // The manual page's OPTIONS section: the first long option (`\-\-name`) of each entry's head.
