@@ -11,13 +11,13 @@
 #include "assets/art.h"
 #include "frontend/outside/command_line.h"
 #include "frontend/outside/complaints.h"
+#include "frontend/outside/runtime_dir.h"
 #include "frontend/outside/switches.h"
 #include "frontend/qt/clock.h"
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/end_signals.h"
 #include "frontend/qt/live_driver.h"
 #include "frontend/qt/pad_watch.h"
-#include "frontend/qt/runtime_dir.h"
 #include "frontend/qt/virtual_pad_feed.h"
 #include "frontend/session/session.h"
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     // makes Qt wait for the server before every paint.
     for (const char* setting : {"QT_NO_GLIB", "QT_XCB_NO_MITSHM"})
         if (!qEnvironmentVariableIsSet(setting)) qputenv(setting, "1");
-    frontend::PrivateRuntimeDir runtime_dir;  // where the session has no XDG_RUNTIME_DIR
+    outside::PrivateRuntimeDir runtime_dir;  // where the session has no XDG_RUNTIME_DIR
     std::optional<QApplication> application;
     {
         frontend::FatalMessagesEndQuietly guard("brawlbo2");

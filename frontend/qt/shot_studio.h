@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "frontend/outside/runtime_dir.h"
 #include "frontend/qt/picture_cache.h"
-#include "frontend/qt/runtime_dir.h"
 #include "frontend/scenario/script.h"
 #include "screens/program.h"
 
@@ -37,8 +37,9 @@ public:
 private:
     void ensure_application();
 
-    std::unique_ptr<PrivateRuntimeDir> runtime_dir_;  // for the application, where none is set
-    std::unique_ptr<QApplication> application_;       // only when none existed
+    std::unique_ptr<outside::PrivateRuntimeDir>
+        runtime_dir_;                            // for the application, where none is set
+    std::unique_ptr<QApplication> application_;  // only when none existed
     PictureCache pictures_;
 };
 

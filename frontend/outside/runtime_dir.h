@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace frontend {
+namespace outside {
 
 class PrivateRuntimeDir {
 public:
@@ -24,4 +24,4 @@ private:
     std::string made_;
 };
 
-}  // namespace frontend
+}  // namespace outside

@@ -1,11 +1,11 @@
-#include "frontend/qt/runtime_dir.h"
+#include "frontend/outside/runtime_dir.h"
 
 #include <stdlib.h>
 
 #include <filesystem>
 #include <system_error>
 
-namespace frontend {
+namespace outside {
 
 PrivateRuntimeDir::PrivateRuntimeDir() {
     if (const char* set = std::getenv("XDG_RUNTIME_DIR"); set && *set) return;
@@ -25,4 +25,4 @@ PrivateRuntimeDir::~PrivateRuntimeDir() {
     ::unsetenv("XDG_RUNTIME_DIR");
 }
 
-}  // namespace frontend
+}  // namespace outside
