@@ -29,6 +29,10 @@ LiveDriver::LiveDriver(session::Session& session, const Clock& clock)
     : session_(seeded(session)), clock_(clock), recorder_(session) {
     windows_.on_close = [this] { quit(); };
     windows_.on_painted = [this] { painted(); };
+    // What went wrong with the recording's file is said in the windows' titles too: a player
+    // who asked for a recording sees that it stopped, not only a terminal.
+    if (auto trouble = recorder_.trouble()) windows_.set_title_note(*trouble);
+    recorder_.on_trouble = [this](const std::string& trouble) { windows_.set_title_note(trouble); };
     clock_log_ = ClockLog::from_switch(
         session.program(), clock, [this] { return pacer_.wake_count(); }, pacer_.refresh_ms());
 }

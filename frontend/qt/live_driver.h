@@ -77,6 +77,7 @@ public:
     const TrainingView* training_view() const { return windows_.training_view(); }
     void record_to(std::ostream& out) { recorder_.record_to(out); }
     scenario::Recording* recording() { return recorder_.recording(); }
+    Recorder& recorder() { return recorder_; }
 
     // A player's input from a pad, or from whatever else plays for a person (session.h).
     void player_input(const pads::PlayerInput& input);

@@ -5,8 +5,14 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "assets/art.h"
+#include "frontend/outside/command_line.h"
+#include "frontend/outside/complaints.h"
+#include "frontend/outside/runtime_dir.h"
+#include "frontend/outside/switches.h"
 #include "frontend/qt/clock.h"
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/end_signals.h"
@@ -15,7 +21,34 @@
 #include "frontend/qt/virtual_pad_feed.h"
 #include "frontend/session/session.h"
 
+namespace {
+
+// Exit statuses: 0 played (or helped), 1 no window could open, 2 a wrong command line.
+constexpr int kWrongCommandLine = 2;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The command line first: --help and --version need no display.
+    const outside::Complaints complaints;
+    auto request = outside::read_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (!request) {
+        complaints.say(request.why());
+        return kWrongCommandLine;
+    }
+    if (request->help) {
+        std::fputs(outside::help_text("brawlbo2").c_str(), stdout);
+        return 0;
+    }
+    if (request->version) {
+        std::puts("Brawlbo 2 " BRAWLBO2_VERSION);
+        return 0;
+    }
+    if (!request->not_built.empty()) {
+        complaints.say(request->not_built.front() + " is not in this build");
+        return kWrongCommandLine;
+    }
+    outside::Switches(complaints).name_strangers();
     if (auto problem = frontend::why_no_window()) {
         std::fprintf(stderr, "brawlbo2: cannot open a window: %s\n", problem->c_str());
         return 1;
@@ -26,6 +59,7 @@ int main(int argc, char** argv) {
     // makes Qt wait for the server before every paint.
     for (const char* setting : {"QT_NO_GLIB", "QT_XCB_NO_MITSHM"})
         if (!qEnvironmentVariableIsSet(setting)) qputenv(setting, "1");
+    outside::PrivateRuntimeDir runtime_dir;  // where the session has no XDG_RUNTIME_DIR
     std::optional<QApplication> application;
     {
         frontend::FatalMessagesEndQuietly guard("brawlbo2");
@@ -49,15 +83,14 @@ int main(int argc, char** argv) {
     driver.on_first_paint = [&] {
         QTimer::singleShot(0, [] { QApplication::setWindowIcon(assets::window_icon()); });
         QTimer::singleShot(0, [&] {
-            QByteArray fifo = qgetenv("BRAWLBO2_VIRTUAL_PADS");
+            auto fifo = outside::Switches(complaints).virtual_pads();
             if (auto problem = pads.start()) {
-                if (!fifo.isEmpty())
-                    std::fprintf(stderr, "brawlbo2: no pads: %s\n", problem->c_str());
+                if (fifo) complaints.say("no pads: " + *problem);
                 return;
             }
-            if (!fifo.isEmpty())
-                virtual_pads = std::make_unique<frontend::VirtualPadFeed>(pads, session.program(),
-                                                                          fifo.toStdString());
+            if (fifo)
+                virtual_pads =
+                    std::make_unique<frontend::VirtualPadFeed>(pads, session.program(), *fifo);
         });
     };
     driver.start();
