@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "assets/art.h"
 #include "frontend/qt/clock.h"
@@ -13,6 +14,7 @@
 #include "frontend/qt/live_driver.h"
 #include "frontend/qt/pad_watch.h"
 #include "frontend/qt/virtual_pad_feed.h"
+#include "frontend/outside/escaped_text.h"
 #include "frontend/session/session.h"
 
 int main(int argc, char** argv) {
@@ -35,7 +37,22 @@ int main(int argc, char** argv) {
     // The desktop finds the game's menu entry, and so its icon and name, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRAWLBO2_APP_ID));
 
+    // The one option: --match plays matches from the start (Ctrl+M turns match mode on and off
+    // in the game). Anything else is refused with what the game takes.
+    bool match_mode = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view option = argv[i];
+        if (option == "--match") {
+            match_mode = true;
+            continue;
+        }
+        std::fprintf(stderr, "brawlbo2: unknown option %s; the game takes --match\n",
+                     outside::quoted(option).c_str());
+        return 2;
+    }
+
     session::Session session(frontend::desktop_repeat_timing());
+    if (match_mode) session.set_match_mode(true);
     frontend::WallClock::follow_stop_switch();
     frontend::WallClock clock;
     frontend::LiveDriver driver(session, clock);
