@@ -145,7 +145,7 @@ const std::array<GameOption, 8> kGameOptions = {{
     {"--replay", "FILE", Takes::Required,
      "watch a replay (as FILE alone does)", replay, false},
     {"--match", "", Takes::Nothing,
-     "play a match of rounds to a winner", match, false},
+     "play a match of rounds to a winner", match, true},
     {"--", "", Takes::Nothing, "what follows is a FILE, even one that begins with -", nullptr,
      true},
 }};

@@ -99,6 +99,9 @@ public:
     void before_paint() override { pacer_.before_paint(); }
     bool may_paint(ScreenWindow& window) override { return pacer_.may_paint(window); }
     void command(Command command) override { commands_.run(command); }
+    bool match_over() const override {
+        return session_.match().on() && session_.match().phase() == match::Phase::Over;
+    }
 
 private:
     void painted();

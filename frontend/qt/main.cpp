@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(BRAWLBO2_APP_ID));
 
     session::Session session(frontend::desktop_repeat_timing());
+    if (request->match) session.set_match_mode(true);
     frontend::WallClock::follow_stop_switch();
     frontend::WallClock clock;
     frontend::LiveDriver driver(session, clock);

@@ -11,7 +11,8 @@ Windows::Windows(session::Session& session, Input& input, const GameClock& clock
       input_(input),
       clock_(clock),
       labels_(session.computer(), session.program()),
-      highlights_(session) {
+      highlights_(session),
+      banner_(session.match()) {
     pictures_.tell_players_apart(program_);
     // Only the shown screen gets its window now; the select screen's comes with "Back".
     for (runtime::Screen* screen : program_.runtime.screens()) {
@@ -63,6 +64,7 @@ ScreenWindow& Windows::open_window(runtime::Screen& screen) {
     };
     if (!title_note_.empty()) set_title_note(title_note_);
     if (&screen == &program_.select) highlights_.draw_on(window);
+    if (&screen == &program_.battle) window.add_overlay(&banner_);
     tags_.push_back(std::make_unique<ComputerLabels::OnScreen>(labels_, screen));
     window.add_overlay(tags_.back().get());
     captions_.push_back(std::make_unique<ClockCaption>(clock_, program_, screen));
@@ -95,6 +97,8 @@ void Windows::sync() {
 
 void Windows::present() {
     highlights_.look();
+    for (auto& window : windows_)
+        if (&window->game_screen() == &program_.battle) banner_.look(*window);
     if (training_ && training_->on()) {
         watch_->look(session_.now());
         training_->look(session_.now(), window_of(program_.battle));
