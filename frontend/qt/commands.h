@@ -1,8 +1,11 @@
 // The front end's own commands (front_end_keys.h) that are no window's business, from every
 // window: F1 and F2 step the computer for player 1 or 2 through off, easy, normal and hard,
-// Pause, F5 and F6 work the game's clock, F3 shows or hides the training view. The game never
+// Pause, F5 and F6 work the game's clock, F3 shows or hides the training view, F12 opens the
+// players' controls (where the program gave a way to: open_controls). The game never
 // sees these keys; with none of them pressed it runs exactly as without them.
 #pragma once
+
+#include <functional>
 
 #include "frontend/qt/front_end_keys.h"
 #include "frontend/qt/pacer.h"
@@ -20,6 +23,8 @@ public:
     // F1 (player 1) and F2 (player 2): the computer for that player goes to its next level,
     // and the fighter's tag says so.
     void cycle_computer(fighters::PlayerNo player);
+    // F12: the controls dialog, where the program has one.
+    std::function<void()> open_controls;
 
 private:
     session::Session& session_;
