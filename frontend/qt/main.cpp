@@ -14,6 +14,8 @@
 #include "frontend/outside/runtime_dir.h"
 #include "frontend/outside/switches.h"
 #include "frontend/qt/clock.h"
+#include "frontend/qt/controls_dialog.h"
+#include "frontend/qt/controls_store.h"
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/end_signals.h"
 #include "frontend/qt/live_driver.h"
@@ -74,6 +76,18 @@ int main(int argc, char** argv) {
     frontend::WallClock::follow_stop_switch();
     frontend::WallClock clock;
     frontend::LiveDriver driver(session, clock);
+    // The players' controls as they left them, if they ever changed them; F12 and the select
+    // screen's link open the dialog that changes them.
+    frontend::ControlsStore controls_store;
+    driver.set_bindings(controls_store.load());
+    std::unique_ptr<frontend::ControlsDialog> controls_dialog;
+    driver.commands().open_controls = [&] {
+        if (!controls_dialog)
+            controls_dialog = std::make_unique<frontend::ControlsDialog>(driver, controls_store);
+        controls_dialog->open_over(QApplication::activeWindow());
+    };
+    frontend::add_controls_link(driver.window_of(session.program().select),
+                                [&] { driver.commands().run(frontend::Command::Controls); });
     // `kill` and Ctrl+C end the game as closing its window does: exit status 0.
     frontend::EndOnSignals end_on_signals([&driver] { driver.quit(); });
     frontend::PadWatch pads(driver);

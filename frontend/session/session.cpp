@@ -261,9 +261,10 @@ Session::PadAsk Session::player_input(const pads::PlayerInput& input) {
     const bool release = input.edge == pads::Edge::Release;
     if (!release && computer_.plays(input.player)) return PadAsk::Nothing;
     // A held direction is held whatever the screen; its repeats go into the key box, which
-    // takes them while the battle screen shows.
+    // takes them while the battle screen shows. A key of the keyboard bound to an action is
+    // held as the game's own keys are, whatever its action.
     auto action = pads::game_action(input.action);
-    if (action && pads::is_walk(input.action)) {
+    if (action && (pads::is_walk(input.action) || input.device.is_keyboard())) {
         runtime::KeyEvent key = key_of(input.player, *action);
         if (release)
             held_.release(input.device, key.code);

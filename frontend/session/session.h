@@ -138,7 +138,8 @@ public:
     enum class PadAsk : std::uint8_t { Nothing, Pause };
     // A player's input from a pad (or anything else that plays for a person). On the battle
     // screen a game action is the player's key pressed into the key box, whichever control has
-    // the focus (a held walk repeats as a held key does, until its release), and Back clicks
+    // the focus (a held walk repeats as a held key does, until its release; from the keyboard,
+    // a player's bound key, every held action repeats as the game's own keys do), and Back clicks
     // "Back"; Start asks the front end to pause. On a match's winner's banner Start chooses a
     // rematch and Back the select screen. On the select screen the walks move the
     // player's highlight, Kick picks the highlighted portrait and Start clicks "Done". Nothing
