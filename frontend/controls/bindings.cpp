@@ -99,8 +99,10 @@ std::string key_name(int code) {
 }
 
 std::string key_title(int code) {
-    if (code >= kF1 && code <= kF24) return "F" + std::to_string(code - kF1 + 1);
-    if (code >= kNumpad0 && code <= kNumpad9) return "Num " + std::to_string(code - kNumpad0);
+    // Built by appending: GCC 12 at -O3 mistakes "F" + std::to_string(...) for an overlapping copy.
+    if (code >= kF1 && code <= kF24) return std::string("F").append(std::to_string(code - kF1 + 1));
+    if (code >= kNumpad0 && code <= kNumpad9)
+        return std::string("Num ").append(std::to_string(code - kNumpad0));
     for (auto [c, title] : kKeyTitles)
         if (c == code) return std::string(title);
     switch (code) {
