@@ -34,6 +34,7 @@ void Commands::run(Command command) {
                 session_.choose(command == Command::Rematch ? match::Choice::Rematch
                                                             : match::Choice::Select);
             });
+            break;
         case Command::Controls:
             if (open_controls) open_controls();
             break;
