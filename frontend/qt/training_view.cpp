@@ -334,7 +334,7 @@ void TrainingView::paint_flash(QPainter& painter, const training::Judgement& j) 
     // The judgement above the fighters' heads, on a pale label: the result, and what it cost.
     double above = shown_.fighter_top[std::size_t(j.attacker)] / double(runtime::kTwipsPerPixel);
     std::string text = training::result_name(j.result);
-    if (j.result != Result::Miss) text += " " + std::to_string(j.damage);
+    if (j.result != Result::Miss) text.append(" ").append(std::to_string(j.damage));
     const QStaticText& words = laid_out(text, bold_font_);
     QSizeF size = words.size();
     QRectF label(centre.x() - size.width() / 2 - 3, above - size.height() - 3, size.width() + 6,
@@ -442,7 +442,8 @@ void TrainingView::paint_strip(QPainter& painter) const {
         double x = right - back * 1000 * per_ms;
         painter.drawLine(QPointF(x, axis), QPointF(x, axis + 3));
         if (back == 0) continue;
-        std::string text = "-" + std::to_string(back) + " s";
+        std::string text = "-";  // appended: GCC 12 at -O3 warns (-Wrestrict) of "-" + a string
+        text.append(std::to_string(back)).append(" s");
         QRectF place = back == 3 ? QRectF(x, axis + 3, 40, 13) : QRectF(x - 20, axis + 3, 40, 13);
         write(painter, place, (back == 3 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop, text,
               small_font_);
