@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ControlsFile,
     testing::Values(
         StoredFile{"sound", sound_file(), 'J', false},
-        StoredFile{"truncated", sound_file().left(40), 'J', true},
+        StoredFile{"truncated in a value", sound_file().left(29), 'I', true},
         StoredFile{"truncated in its section", sound_file().left(7), 'I', false},
         StoredFile{"garbage", QByteArray("\x00\xff\xfe[\x01=\n\x80\x81\n", 10), 'I', true},
         StoredFile{"unknown names", "[player1]\npunch=J\njump=U\n[player3]\npunch=O\n", 'J', true},
@@ -241,7 +241,8 @@ TEST_F(ControlsDialogTest, BindsSwapsRefusesAndKeepsTheControlsOnlyOnceChanged) 
     EXPECT_EQ(game.driver.bindings().key(kick), 'I');
     EXPECT_EQ(dialog.key_button(punch).text(), "K");
     EXPECT_EQ(dialog.key_button(kick).text(), "I");
-    EXPECT_TRUE(dialog.message().contains("was Player 1's Kick")) << dialog.message().toStdString();
+    EXPECT_TRUE(dialog.message().contains("Player 1's kick had it and takes I"))
+        << dialog.message().toStdString();
 
     // A pad's button, from whichever pad, while the dialog waits for one.
     QTest::mouseClick(&dialog.pad_button(punch), Qt::LeftButton);
