@@ -237,8 +237,16 @@ void ControlsDialog::key_event(QKeyEvent& event) {
 
 bool ControlsDialog::pad_event(std::optional<fighters::PlayerNo>, pads::Button button,
                                pads::Edge edge) {
+    // The release of the button just bound is the dialog's too.
+    if (edge == pads::Edge::Release && bound_button_ == button) {
+        bound_button_.reset();
+        return true;
+    }
     if (!isVisible() || !waiting_ || !waiting_->pad) return false;
-    if (edge == pads::Edge::Press) bind_button(button);
+    if (edge == pads::Edge::Press) {
+        bound_button_ = button;
+        bind_button(button);
+    }
     return true;  // the button was the dialog's
 }
 
