@@ -105,9 +105,12 @@ ControlsDialog::ControlsDialog(LiveDriver& driver, const ControlsStore& store, Q
         label->setAlignment(Qt::AlignCenter);
         label->setMinimumWidth(64);
         label->setFrameShape(QFrame::Box);
-        ghost_grid->addWidget(label, int(i / kActions.size()), int(i % kActions.size()));
+        ghost_grid->addWidget(label, int(i / kActions.size()), 1 + int(i % kActions.size()));
         ghost_keys_[i] = label;
     }
+    for (std::size_t p = 0; p < kPlayers.size(); ++p)
+        ghost_grid->addWidget(new QLabel(text(controls::player_title(kPlayers[p])), ghost_panel_),
+                              int(p), 0);
     ghost_layout->addLayout(ghost_grid);
     held_ = new QLabel(ghost_panel_);
     held_->setWordWrap(true);
@@ -161,6 +164,7 @@ void ControlsDialog::open_over(QWidget* window) {
         // The fight waits while the players set their controls.
         paused_by_us_ = !driver_.game_clock().paused();
         if (paused_by_us_) driver_.pacer().set_paused(true);
+        adjustSize();
         if (window) move(window->geometry().center() - rect().center());
     }
     show();
@@ -233,8 +237,16 @@ void ControlsDialog::key_event(QKeyEvent& event) {
 
 bool ControlsDialog::pad_event(std::optional<fighters::PlayerNo>, pads::Button button,
                                pads::Edge edge) {
+    // The release of the button just bound is the dialog's too.
+    if (edge == pads::Edge::Release && bound_button_ == button) {
+        bound_button_.reset();
+        return true;
+    }
     if (!isVisible() || !waiting_ || !waiting_->pad) return false;
-    if (edge == pads::Edge::Press) bind_button(button);
+    if (edge == pads::Edge::Press) {
+        bound_button_ = button;
+        bind_button(button);
+    }
     return true;  // the button was the dialog's
 }
 
@@ -269,12 +281,19 @@ void ControlsDialog::changed(const controls::Change& change, const QString& what
             true);
         return;
     }
+    const bool waiting_pad = waiting_->pad;
     waiting_.reset();
     driver_.set_bindings(bindings_);
-    if (change.outcome == Outcome::Swapped)
-        say(what + QStringLiteral(". ") + QString::fromStdString(change.why) + QStringLiteral("."));
-    else
+    if (change.outcome == Outcome::Swapped) {
+        // Name what the other action now has: the key or button this one gave up.
+        const Slot other = *change.other;
+        const QString given =
+            waiting_pad ? text(pads::button_name(bindings_.button(other)).shown)
+                        : QString::fromStdString(controls::key_title(bindings_.key(other)));
+        say(what + QStringLiteral("; %1 had it and takes %2.").arg(slot_title(other), given));
+    } else {
         say(what + QStringLiteral("."));
+    }
     show_bindings();
 }
 
@@ -363,6 +382,8 @@ private:
 QPushButton* add_controls_link(QWidget& window, std::function<void()> open) {
     auto* link = new QPushButton(QStringLiteral("Controls (F12)"), &window);
     link->setFlat(true);
+    link->setStyleSheet(QStringLiteral(
+        "QPushButton { border: none; color: #1a4fb0; text-decoration: underline; }"));
     link->setFocusPolicy(Qt::NoFocus);  // Tab goes through the game's controls alone
     link->setCursor(Qt::PointingHandCursor);
     link->setToolTip(QStringLiteral("Keys and pad buttons of both players"));

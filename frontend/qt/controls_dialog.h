@@ -72,7 +72,8 @@ private:
     std::array<QLabel*, 10> ghost_keys_{};
     QLabel* held_ = nullptr;
     std::optional<Waiting> waiting_;
-    std::set<int> held_codes_;   // keys held now, as the keyboard reports them
+    std::optional<pads::Button> bound_button_;  // pressed to bind, until its release
+    std::set<int> held_codes_;                  // keys held now, as the keyboard reports them
     std::size_t most_held_ = 0;  // most bound keys held at once since the check began
     bool paused_by_us_ = false;
 };

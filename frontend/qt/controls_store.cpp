@@ -42,7 +42,7 @@ controls::Bindings ControlsStore::load() const {
     }
     controls::Reading reading = controls::read_entries(entries);
     if (settings.status() == QSettings::FormatError)
-        reading.faults.insert(reading.faults.begin(), "the file is damaged");
+        reading.faults.push_back("some of its lines are damaged");
     if (std::string line = controls::faults_line(path, reading.faults); !line.empty())
         complaints_.say(line);
     return reading.bindings;

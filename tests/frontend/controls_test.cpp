@@ -39,6 +39,7 @@ struct Game {
 
     Game() {
         driver.on_quit = [] {};
+        session.set_computer_seed(29);  // the same in both games: the seed is part of the state
         driver.record_to(recording);
         driver.start();
     }
@@ -76,8 +77,10 @@ TEST(Controls, AReboundKeyPlaysTheGameItsDefaultKeyPlays) {
         {140, 1300, Qt::Key_Y, "y", Qt::Key_Space, " "},        // a block held past its repeats
         {1500, 1520, Qt::Key_I, "i", Qt::Key_J, "j"},
         {2400, 2410, Qt::Key_K, "k", Qt::Key_I, "i"},
-        {3300, 3900, Qt::Key_Left, "", Qt::Key_L, "l"},
-        {4200, 4220, Qt::Key_T, "t", Qt::Key_T, "t"},  // a key nobody moved
+        {3300, 3320, Qt::Key_T, "t", Qt::Key_T, "t"},  // a key nobody moved
+        // Last, since the arrows also move the key box's caret, as in any edit box, and a
+        // rebound key, as a pad, does not: a letter typed after it would go elsewhere.
+        {4200, 4800, Qt::Key_Left, "", Qt::Key_L, "l"},
     };
     Game defaults, moved;
     moved.driver.set_bindings(rebound);
@@ -99,9 +102,11 @@ TEST(Controls, AReboundKeyPlaysTheGameItsDefaultKeyPlays) {
                        with_defaults ? m.key->with_defaults : m.key->rebound,
                        with_defaults ? m.key->typed : m.key->rebound_typed);
         }
-        ASSERT_EQ(defaults.hash(), moved.hash()) << "the games part at " << m.at;
+        ASSERT_EQ(defaults.hash(), moved.hash())
+            << "the games part at " << m.at << ": '" << defaults.program.battle.KeyDownText.text()
+            << "' and '" << moved.program.battle.KeyDownText.text() << "'";
     }
-    for (runtime::Ms t = 4300; t <= 7000; t += 700) {
+    for (runtime::Ms t = 4900; t <= 7000; t += 700) {
         defaults.run_to(t);
         moved.run_to(t);
         ASSERT_EQ(defaults.hash(), moved.hash()) << "the games part at " << t;
@@ -174,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ControlsFile,
     testing::Values(
         StoredFile{"sound", sound_file(), 'J', false},
-        StoredFile{"truncated", sound_file().left(40), 'J', true},
-        StoredFile{"truncated in its section", sound_file().left(7), 'I', false},
+        StoredFile{"truncated in a value", sound_file().left(29), 'I', true},
+        StoredFile{"truncated in its section", sound_file().left(7), 'I', true},
         StoredFile{"garbage", QByteArray("\x00\xff\xfe[\x01=\n\x80\x81\n", 10), 'I', true},
         StoredFile{"unknown names", "[player1]\npunch=J\njump=U\n[player3]\npunch=O\n", 'J', true},
         StoredFile{"duplicate keys", "[player1]\npunch=J\n[player2]\nkick=J\nblock=J\n", 'J', true},
@@ -241,7 +246,8 @@ TEST_F(ControlsDialogTest, BindsSwapsRefusesAndKeepsTheControlsOnlyOnceChanged) 
     EXPECT_EQ(game.driver.bindings().key(kick), 'I');
     EXPECT_EQ(dialog.key_button(punch).text(), "K");
     EXPECT_EQ(dialog.key_button(kick).text(), "I");
-    EXPECT_TRUE(dialog.message().contains("was Player 1's Kick")) << dialog.message().toStdString();
+    EXPECT_TRUE(dialog.message().contains("Player 1's kick had it and takes I"))
+        << dialog.message().toStdString();
 
     // A pad's button, from whichever pad, while the dialog waits for one.
     QTest::mouseClick(&dialog.pad_button(punch), Qt::LeftButton);
