@@ -42,6 +42,17 @@ const char* activity_name(Activity activity) {
     return "";
 }
 
+std::string advantage_text(const Judgement& j) {
+    if (!j.advantage) return {};
+    const Advantage& a = *j.advantage;
+    std::string text = j.result == Result::Hit       ? "On hit: "
+                       : j.result == Result::Blocked ? "On block: "
+                                                     : "After a miss: ";
+    if (!a.first) return text + "both act at once";
+    return text + "player " + (*a.first == PlayerNo::One ? "1" : "2") + " acts first, by " +
+           std::to_string(a.by) + " ms";
+}
+
 Watch::Watch(screens::Program& program, std::function<bool()> repeating)
     : program_(program), repeating_(std::move(repeating)) {
     fighters::BattleForm& b = program_.battle;
@@ -103,6 +114,7 @@ void Watch::judge(PlayerNo attacker, Attack attack, const std::function<void()>&
     else
         j.result = Result::Miss;
     j.x = j.result == Result::Miss ? reach.to : reach.opponent;
+    j.advantage = advantage_now(b, attacker, j.at);
     judgements_.push_back(j);
     ++version_;
 }

@@ -19,9 +19,11 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "fighters/battle_form.h"
+#include "frontend/training/advantage.h"
 #include "movement/keyboard.h"
 #include "screens/program.h"
 
@@ -38,7 +40,13 @@ struct Judgement {
     Result result = Result::Miss;
     int damage = 0;  // health the defender lost
     int x = 0;       // twips along the stage: where the blow was judged
+    // Who can act first afterwards, read right after the blow.
+    std::optional<Advantage> advantage;
 };
+
+// "On hit: player 1 acts first, by 300 ms", "On block: player 2 acts first, by 150 ms",
+// "After a miss: both act at once"; nothing without an advantage.
+std::string advantage_text(const Judgement& j);
 
 // A game key that reached the game.
 struct Press {
