@@ -1,5 +1,5 @@
-// The live game's own keys: full screen, the computer players, pause, slow motion, the step
-// and the training view. This is their one table; every window looks a key up here before
+// The live game's own keys: full screen, the computer players, pause, slow motion, the step,
+// the training view, and training's saved state and dummy. This is their one table; every window looks a key up here before
 // the game may see it, and a key found here never reaches the game.
 #pragma once
 
@@ -19,6 +19,11 @@ enum class Command : std::uint8_t {
     Step,             // while paused: on to the next tick that changes something
     StepTick,         // while paused: on to the next millisecond at which a timer is due
     TrainingView,     // the training view over the stage on or off
+    SaveState,        // the fight as it stands kept, to come back to
+    RestoreState,     // back to the kept fight, the held keys let go
+    RecordDummy,      // player 2's keys recorded from now, until pressed again
+    PlayDummy,        // the recording played from the kept fight once (again: it stops)
+    LoopDummy,        // the same, again and again
 };
 
 // When a key is the front end's.
@@ -36,7 +41,7 @@ struct FrontEndKey {
 };
 
 // clang-format off
-inline constexpr std::array<FrontEndKey, 11> kFrontEndKeys = {{
+inline constexpr std::array<FrontEndKey, 16> kFrontEndKeys = {{
     {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
@@ -48,6 +53,11 @@ inline constexpr std::array<FrontEndKey, 11> kFrontEndKeys = {{
     {Qt::Key_F6, Qt::NoModifier, Command::Step, Whenever::Always, true},
     {Qt::Key_F6, Qt::ShiftModifier, Command::StepTick, Whenever::Always, true},
     {Qt::Key_F3, Qt::NoModifier, Command::TrainingView, Whenever::Always, false},
+    {Qt::Key_F7, Qt::NoModifier, Command::SaveState, Whenever::Always, false},
+    {Qt::Key_F8, Qt::NoModifier, Command::RestoreState, Whenever::Always, false},
+    {Qt::Key_F9, Qt::NoModifier, Command::RecordDummy, Whenever::Always, false},
+    {Qt::Key_F10, Qt::NoModifier, Command::PlayDummy, Whenever::Always, false},
+    {Qt::Key_F10, Qt::ShiftModifier, Command::LoopDummy, Whenever::Always, false},
 }};
 // clang-format on
 

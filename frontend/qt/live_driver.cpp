@@ -27,6 +27,7 @@ session::Session& seeded(session::Session& session) {
 
 LiveDriver::LiveDriver(session::Session& session, const Clock& clock)
     : session_(seeded(session)), clock_(clock), recorder_(session) {
+    training_keys_.attach(pacer_, windows_);
     windows_.on_close = [this] { quit(); };
     windows_.on_painted = [this] { painted(); };
     clock_log_ = ClockLog::from_switch(

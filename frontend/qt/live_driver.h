@@ -8,7 +8,8 @@
 //     lets the windows paint at most once a display refresh;
 //   - the windows (windows.h) follow their screens, with the front end's drawings over them;
 //   - the commands (commands.h) are the front end's own keys: F1 and F2 for the computer
-//     players, Pause, F5 and F6 for the game's clock, F3 for the training view;
+//     players, Pause, F5 and F6 for the game's clock, F3 for the training view, F7 to F10
+//     for training's saved state and dummy (training_keys.h);
 //   - the caret's rest (caret_rest.h), and two developer switches: the recording of play
 //     (BRAWLBO2_RECORD, recorder.h) and the clock log (BRAWLBO2_CLOCK_LOG, clock_log.h).
 // Input from the windows and the pads comes here and goes to the session through the pacer.
@@ -33,6 +34,7 @@
 #include "frontend/qt/input.h"
 #include "frontend/qt/pacer.h"
 #include "frontend/qt/recorder.h"
+#include "frontend/qt/training_keys.h"
 #include "frontend/qt/windows.h"
 #include "frontend/session/session.h"
 
@@ -75,6 +77,7 @@ public:
     const ComputerLabels& computer_labels() const { return windows_.computer_labels(); }
     const PadHighlights& highlights() const { return windows_.highlights(); }
     const TrainingView* training_view() const { return windows_.training_view(); }
+    TrainingKeys& training_keys() { return training_keys_; }
     void record_to(std::ostream& out) { recorder_.record_to(out); }
     scenario::Recording* recording() { return recorder_.recording(); }
 
@@ -105,9 +108,11 @@ private:
     session::Session& session_;
     const Clock& clock_;  // the wall clock
     GameClock game_clock_{clock_};
+    // Before the windows: its dummy hears the key box under the training view's watch.
+    TrainingKeys training_keys_{session_, game_clock_};
     Windows windows_{session_, *this, game_clock_};
     Pacer pacer_{session_, game_clock_, windows_};
-    Commands commands_{session_, pacer_, windows_};
+    Commands commands_{session_, pacer_, windows_, training_keys_};
     CaretRest caret_rest_{clock_};
     Recorder recorder_;
     std::unique_ptr<ClockLog> clock_log_;  // only with BRAWLBO2_CLOCK_LOG

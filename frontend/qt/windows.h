@@ -58,6 +58,9 @@ public:
     void repaint_captions();
     // F3: the training view over the battle screen, on or off.
     void toggle_training_view();
+    // The game went back in time (a saved state restored): every window is painted afresh
+    // and the training view forgets what it recorded.
+    void game_went_back();
     // Nothing until the training view is first shown.
     const TrainingView* training_view() const { return training_.get(); }
 

@@ -19,7 +19,8 @@ std::optional<runtime::Ms> acts_at(fighters::BattleForm& b, PlayerNo player, run
 
 std::optional<Advantage> advantage_now(fighters::BattleForm& b, PlayerNo attacker,
                                        runtime::Ms now) {
-    Advantage a{.attacker = attacker};
+    Advantage a;
+    a.attacker = attacker;
     for (PlayerNo p : {PlayerNo::One, PlayerNo::Two}) {
         std::optional<runtime::Ms> at = acts_at(b, p, now);
         if (!at) return std::nullopt;

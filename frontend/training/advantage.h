@@ -18,7 +18,7 @@ namespace training {
 struct Advantage {
     fighters::PlayerNo attacker = fighters::PlayerNo::One;
     std::array<runtime::Ms, 2> acts_at{};     // when each player can act, by player
-    std::optional<fighters::PlayerNo> first;  // none when both can act at the same moment
+    std::optional<fighters::PlayerNo> first = std::nullopt;  // none when both can act at the same moment
     runtime::Ms by = 0;                       // how long before the other
     friend bool operator==(const Advantage&, const Advantage&) = default;
 

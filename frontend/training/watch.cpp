@@ -114,8 +114,10 @@ void Watch::judge(PlayerNo attacker, Attack attack, const std::function<void()>&
     else
         j.result = Result::Miss;
     j.x = j.result == Result::Miss ? reach.to : reach.opponent;
-    j.advantage = advantage_now(b, attacker, j.at);
     judgements_.push_back(j);
+    // Who can act first is read once the millisecond's ticks have run, the attack timer's
+    // next tick planned: at the next look, the millisecond's last tick at the latest.
+    advantage_due_ = true;
     ++version_;
 }
 
@@ -139,6 +141,13 @@ Activity Watch::activity_of(fighters::BattleForm& b, PlayerNo player) {
 }
 
 void Watch::look(runtime::Ms now) {
+    if (advantage_due_) {
+        // Both fighters' blows may have been judged in the same millisecond.
+        for (auto j = judgements_.rbegin(); j != judgements_.rend() && !j->advantage; ++j)
+            j->advantage = advantage_now(program_.battle, j->attacker, j->at);
+        advantage_due_ = false;
+        ++version_;
+    }
     for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
         record(p, activity_of(program_.battle, p), now);
     forget_before(now - kHistoryMs);
@@ -152,6 +161,14 @@ void Watch::record(PlayerNo player, Activity activity, runtime::Ms at) {
     if (activity != Activity::None)
         list.push_back({.from = at, .to = std::nullopt, .activity = activity});
     ++version_;
+}
+
+void Watch::forget_all() {
+    presses_.clear();
+    judgements_.clear();
+    for (auto& list : stretches_) list.clear();
+    ++version_;
+    look(program_.runtime.now());
 }
 
 void Watch::forget_before(runtime::Ms t) {

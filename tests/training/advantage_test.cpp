@@ -35,10 +35,6 @@ struct BlowCase {
     std::optional<PlayerNo> first;  // who the game lets act first
 };
 
-PlayerNo other(PlayerNo p) {
-    return p == PlayerNo::One ? PlayerNo::Two : PlayerNo::One;
-}
-
 // One fight of the case, from its start to `until`; at `probe` the prober lets its guard drop
 // if it holds one, and tries to raise it a millisecond later.
 class Play {
@@ -98,7 +94,9 @@ TEST_P(ABlowsAdvantage, SaysWhoTheGameLetsActFirst) {
         const runtime::Ms acts = a.acts_at[std::size_t(p)];
         EXPECT_GE(acts, judged->at);
         EXPECT_TRUE(Play(c).raises_guard(p, acts));
-        if (acts > judged->at) EXPECT_FALSE(Play(c).raises_guard(p, acts - 1));
+        if (acts > judged->at) {
+            EXPECT_FALSE(Play(c).raises_guard(p, acts - 1));
+        }
     }
     runtime::Ms by = a.acts_at[0] - a.acts_at[1];
     EXPECT_EQ(a.by, by < 0 ? -by : by);
@@ -133,15 +131,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BlowCase>& info) { return std::string(info.param.what); });
 
 TEST(AdvantageText, SaysWhoActsFirstAfterWhichBlow) {
-    training::Judgement j{.attacker = One, .result = Result::Hit};
+    training::Judgement j;
+    j.result = Result::Hit;
     EXPECT_EQ(training::advantage_text(j), "");
-    j.advantage = training::Advantage{.attacker = One, .acts_at = {650, 950}, .first = One, .by = 300};
+    training::Advantage a;
+    a.acts_at = {650, 950};
+    a.first = One;
+    a.by = 300;
+    j.advantage = a;
     EXPECT_EQ(training::advantage_text(j), "On hit: player 1 acts first, by 300 ms");
     j.result = Result::Blocked;
-    j.advantage = training::Advantage{.attacker = One, .acts_at = {650, 600}, .first = Two, .by = 50};
+    a.acts_at = {650, 600};
+    a.first = Two;
+    a.by = 50;
+    j.advantage = a;
     EXPECT_EQ(training::advantage_text(j), "On block: player 2 acts first, by 50 ms");
     j.result = Result::Miss;
-    j.advantage = training::Advantage{.attacker = One, .acts_at = {600, 600}};
+    j.advantage = training::Advantage{};
     EXPECT_EQ(training::advantage_text(j), "After a miss: both act at once");
 }
 

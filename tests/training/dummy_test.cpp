@@ -86,6 +86,10 @@ TEST_P(ADummy, PlaysBackPlayer2sKeysIntoTheSameFight) {
     std::vector<std::string> again =
         sampled(played, [&](runtime::Ms t) { EXPECT_TRUE(dummy.run_until(played, t)); }, nullptr);
     EXPECT_EQ(again, first);
+    // And player 2's keys made a difference: without them the fight goes otherwise.
+    session::Session without;
+    without.run_until(kRecordFrom);
+    EXPECT_NE(sampled(without, [&](runtime::Ms t) { without.run_until(t); }, nullptr), first);
     // The round ends with the recording's length: played once, the dummy stops.
     EXPECT_EQ(dummy.state(), Dummy::State::Idle);
     EXPECT_EQ(dummy.caption(), "");
