@@ -1,5 +1,5 @@
-// The live game's own keys: full screen, the computer players, pause, slow motion, the step,
-// the training view, and training's saved state and dummy. This is their one table; every window looks a key up here before
+// The live game's own keys: full screen, the computer players, pause, slow motion, the step
+// and the training view. This is their one table; every window looks a key up here before
 // the game may see it, and a key found here never reaches the game.
 #pragma once
 

@@ -58,10 +58,10 @@ void TrainingKeys::save() {
 
 void TrainingKeys::restore() {
     pacer_->deliver([this] {
-        if (dummy_.state() == training::Dummy::State::Recording) dummy_.stop_recording(session_.now());
+        if (dummy_.state() == training::Dummy::State::Recording)
+            dummy_.stop_recording(session_.now());
         if (!back_to_saved()) return;
-        if (dummy_.state() == training::Dummy::State::Playing)
-            start_playing(dummy_.looping());
+        if (dummy_.state() == training::Dummy::State::Playing) start_playing(dummy_.looping());
         tell("State restored");
     });
 }

@@ -34,10 +34,10 @@ public:
     // The parts it works with, once they are made.
     void attach(Pacer& pacer, Windows& windows);
 
-    void save();              // F7
-    void restore();           // F8
-    void record();            // F9
-    void play(bool loop);     // F10, Shift+F10
+    void save();           // F7
+    void restore();        // F8
+    void record();         // F9
+    void play(bool loop);  // F10, Shift+F10
 
     const training::Dummy& dummy() const { return dummy_; }
     const training::SaveSlot& slot() const { return slot_; }

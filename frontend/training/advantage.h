@@ -17,9 +17,10 @@ namespace training {
 
 struct Advantage {
     fighters::PlayerNo attacker = fighters::PlayerNo::One;
-    std::array<runtime::Ms, 2> acts_at{};     // when each player can act, by player
-    std::optional<fighters::PlayerNo> first = std::nullopt;  // none when both can act at the same moment
-    runtime::Ms by = 0;                       // how long before the other
+    std::array<runtime::Ms, 2> acts_at{};  // when each player can act, by player
+    std::optional<fighters::PlayerNo> first =
+        std::nullopt;    // none when both can act at the same moment
+    runtime::Ms by = 0;  // how long before the other
     friend bool operator==(const Advantage&, const Advantage&) = default;
 
     // The attacker's advantage: positive when it can act first.

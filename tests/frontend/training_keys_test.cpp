@@ -65,7 +65,7 @@ TEST(TrainingKeys, PutTheSavedFightBackWithTheHeldKeysLetGo) {
     EXPECT_EQ(live.caption(), "State saved");
     const auto saved = live.dump();
 
-    live.press(Qt::Key_K, "k");              // player 1 kicks
+    live.press(Qt::Key_K, "k");                  // player 1 kicks
     live.key(QEvent::KeyPress, Qt::Key_A, "a");  // player 2 holds its walk
     live.run_to_game(1400);
     EXPECT_NE(live.dump(), saved);

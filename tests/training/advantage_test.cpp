@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Result::Hit, One},
         BlowCase{"low_hurt", Character::It, Character::Slime, One, Attack::Punch, 700, false,
                  Result::Hit, One},
-        BlowCase{"player_2s_fall", Character::Rox, Character::Girl, Two, Attack::Kick, 500,
-                 false, Result::Hit, Two},
+        BlowCase{"player_2s_fall", Character::Rox, Character::Girl, Two, Attack::Kick, 500, false,
+                 Result::Hit, Two},
         // A guard drops at once: the defender is ahead by the attacker's last frame.
         BlowCase{"blocked", Character::Girl, Character::Man, One, Attack::Punch, 600, true,
                  Result::Blocked, Two},
@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Out of reach: the defender stands all along.
         BlowCase{"miss", Character::Rox, Character::It, One, Attack::Punch, 800, false,
                  Result::Miss, Two},
-        BlowCase{"player_2s_miss", Character::Man, Character::Girl, Two, Attack::Punch, 2000,
-                 false, Result::Miss, One}),
+        BlowCase{"player_2s_miss", Character::Man, Character::Girl, Two, Attack::Punch, 2000, false,
+                 Result::Miss, One}),
     [](const testing::TestParamInfo<BlowCase>& info) { return std::string(info.param.what); });
 
 TEST(AdvantageText, SaysWhoActsFirstAfterWhichBlow) {

@@ -66,8 +66,8 @@ TEST_P(ADummy, PlaysBackPlayer2sKeysIntoTheSameFight) {
     recorded.run_until(kRecordFrom);
     recorder.record(recorded.now());
     EXPECT_EQ(recorder.caption(), "Recording player 2");
-    std::vector<std::string> first =
-        sampled(recorded, [&](runtime::Ms t) { recorded.run_until(t); }, &GetParam());
+    std::vector<std::string> first = sampled(
+        recorded, [&](runtime::Ms t) { recorded.run_until(t); }, &GetParam());
     recorder.stop_recording(recorded.now());
     EXPECT_EQ(recorder.state(), Dummy::State::Idle);
     const Dummy::Recording& recording = recorder.recording();
@@ -83,13 +83,15 @@ TEST_P(ADummy, PlaysBackPlayer2sKeysIntoTheSameFight) {
     played.run_until(kRecordFrom);
     dummy.play(played.now(), false);
     EXPECT_EQ(dummy.caption(), "Dummy: playing");
-    std::vector<std::string> again =
-        sampled(played, [&](runtime::Ms t) { EXPECT_TRUE(dummy.run_until(played, t)); }, nullptr);
+    std::vector<std::string> again = sampled(
+        played, [&](runtime::Ms t) { EXPECT_TRUE(dummy.run_until(played, t)); }, nullptr);
     EXPECT_EQ(again, first);
     // And player 2's keys made a difference: without them the fight goes otherwise.
     session::Session without;
     without.run_until(kRecordFrom);
-    EXPECT_NE(sampled(without, [&](runtime::Ms t) { without.run_until(t); }, nullptr), first);
+    EXPECT_NE(sampled(
+                  without, [&](runtime::Ms t) { without.run_until(t); }, nullptr),
+              first);
     // The round ends with the recording's length: played once, the dummy stops.
     EXPECT_EQ(dummy.state(), Dummy::State::Idle);
     EXPECT_EQ(dummy.caption(), "");
@@ -97,38 +99,39 @@ TEST_P(ADummy, PlaysBackPlayer2sKeysIntoTheSameFight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dummy, ADummy,
-    testing::Values(
-        Source{"computer",
-               [](session::Session& s, runtime::Ms t) {
-                   if (t != kRecordFrom) return;
-                   s.set_computer_seed(7);
-                   s.set_computer(PlayerNo::Two, computer::Level::Hard);
-               }},
-        Source{"held_keys",
-               [](session::Session& s, runtime::Ms t) {
-                   runtime::TextBox& box = s.program().battle.KeyDownText;
-                   runtime::KeyEvent walk = key_of(PlayerNo::Two, Action::WalkLeft);
-                   runtime::KeyEvent kick = key_of(PlayerNo::Two, Action::Kick);
-                   if (t == 300) s.keyboard_key_down(box, walk, session::KeyOrigin::Press);
-                   if (t == 900) s.keyboard_key_up(walk.code);
-                   if (t == 1500) {
-                       s.keyboard_key_down(box, kick, session::KeyOrigin::Press);
-                       s.keyboard_key_up(kick.code);
-                   }
-               }},
-        Source{"pad",
-               [](session::Session& s, runtime::Ms t) {
-                   auto input = [&](pads::Action action, pads::Edge edge) {
-                       s.player_input({PlayerNo::Two, action, edge, pads::Device::pad(0)});
-                   };
-                   if (t == kRecordFrom) s.pad(PlayerNo::Two, true);
-                   if (t == 300) input(pads::Action::WalkLeft, pads::Edge::Press);
-                   if (t == 700) input(pads::Action::WalkLeft, pads::Edge::Release);
-                   if (t == 1000) {
-                       input(pads::Action::Punch, pads::Edge::Press);
-                       input(pads::Action::Punch, pads::Edge::Release);
-                   }
-               }}),
+    testing::Values(Source{"computer",
+                           [](session::Session& s, runtime::Ms t) {
+                               if (t != kRecordFrom) return;
+                               s.set_computer_seed(7);
+                               s.set_computer(PlayerNo::Two, computer::Level::Hard);
+                           }},
+                    Source{"held_keys",
+                           [](session::Session& s, runtime::Ms t) {
+                               runtime::TextBox& box = s.program().battle.KeyDownText;
+                               runtime::KeyEvent walk = key_of(PlayerNo::Two, Action::WalkLeft);
+                               runtime::KeyEvent kick = key_of(PlayerNo::Two, Action::Kick);
+                               if (t == 300)
+                                   s.keyboard_key_down(box, walk, session::KeyOrigin::Press);
+                               if (t == 900) s.keyboard_key_up(walk.code);
+                               if (t == 1500) {
+                                   s.keyboard_key_down(box, kick, session::KeyOrigin::Press);
+                                   s.keyboard_key_up(kick.code);
+                               }
+                           }},
+                    Source{
+                        "pad",
+                        [](session::Session& s, runtime::Ms t) {
+                            auto input = [&](pads::Action action, pads::Edge edge) {
+                                s.player_input({PlayerNo::Two, action, edge, pads::Device::pad(0)});
+                            };
+                            if (t == kRecordFrom) s.pad(PlayerNo::Two, true);
+                            if (t == 300) input(pads::Action::WalkLeft, pads::Edge::Press);
+                            if (t == 700) input(pads::Action::WalkLeft, pads::Edge::Release);
+                            if (t == 1000) {
+                                input(pads::Action::Punch, pads::Edge::Press);
+                                input(pads::Action::Punch, pads::Edge::Release);
+                            }
+                        }}),
     [](const testing::TestParamInfo<Source>& info) { return std::string(info.param.what); });
 
 TEST(ADummysLoop, AsksForTheSavedStateAtTheEndOfEachRound) {
@@ -137,8 +140,8 @@ TEST(ADummysLoop, AsksForTheSavedStateAtTheEndOfEachRound) {
     dummy.play(s.now(), true);
     EXPECT_EQ(dummy.state(), Dummy::State::Idle) << "nothing recorded, nothing to play";
 
-    dummy.load({.inputs = {{.after = 100, .key = key_of(PlayerNo::Two, Action::Block)}},
-                .length = 500});
+    dummy.load(
+        {.inputs = {{.after = 100, .key = key_of(PlayerNo::Two, Action::Block)}}, .length = 500});
     s.run_until(1000);
     dummy.play(s.now(), true);
     EXPECT_EQ(dummy.caption(), "Dummy: playing, loop");
