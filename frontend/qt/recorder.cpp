@@ -26,4 +26,13 @@ void Recorder::finish() {
     if (file_.is_open()) file_.close();
 }
 
+void Recorder::end_before_going_back() {
+    if (!recording_) return;
+    finish();
+    recording_.reset();
+    std::fprintf(stderr,
+                 "brawlbo2: the recording of play ends here: a saved state was put back, which a "
+                 "script cannot play\n");
+}
+
 }  // namespace frontend

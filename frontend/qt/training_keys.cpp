@@ -99,10 +99,12 @@ void TrainingKeys::play(bool loop) {
 }
 
 bool TrainingKeys::back_to_saved() {
-    if (!slot_.restore(session_)) {
+    if (slot_.empty()) {
         tell("No state saved: F7 saves one");
         return false;
     }
+    if (before_going_back) before_going_back();
+    slot_.restore(session_);
     clock_.go_to(session_.now());
     windows_->game_went_back();
     for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two})

@@ -13,6 +13,7 @@
 
 #include <QPainter>
 #include <QTimer>
+#include <functional>
 #include <string>
 
 #include "frontend/qt/game_clock.h"
@@ -33,6 +34,8 @@ public:
 
     // The parts it works with, once they are made.
     void attach(Pacer& pacer, Windows& windows);
+    // Called just before a saved state is put back: the game is about to go back in time.
+    std::function<void()> before_going_back;
 
     void save();           // F7
     void restore();        // F8
