@@ -1,5 +1,5 @@
-// The live game's own keys: full screen, the computer players, pause, slow motion, the step
-// and the training view. This is their one table; every window looks a key up here before
+// The live game's own keys: full screen, the computer players, pause, slow motion, the step,
+// the training view and match mode. This is their one table; every window looks a key up here before
 // the game may see it, and a key found here never reaches the game.
 #pragma once
 
@@ -19,6 +19,10 @@ enum class Command : std::uint8_t {
     Step,             // while paused: on to the next tick that changes something
     StepTick,         // while paused: on to the next millisecond at which a timer is due
     TrainingView,     // the training view over the stage on or off
+    MatchMode,        // match mode on (a match starts from a fresh fight) or off
+    Rematch,          // on the winner's banner: a rematch with the same pair
+    MatchToSelect,    // on the winner's banner: back to the select screen
+    Controls,         // the players' controls: keys and pad buttons
     SaveState,        // the fight as it stands kept, to come back to
     RestoreState,     // back to the kept fight, the held keys let go
     RecordDummy,      // player 2's keys recorded from now, until pressed again
@@ -30,6 +34,7 @@ enum class Command : std::uint8_t {
 enum class Whenever : std::uint8_t {
     Always,
     InFullScreen,  // otherwise the key is the game's as any other key
+    MatchOver,     // while a match's winner's banner shows; otherwise the game's
 };
 
 struct FrontEndKey {
@@ -53,6 +58,11 @@ inline constexpr std::array<FrontEndKey, 16> kFrontEndKeys = {{
     {Qt::Key_F6, Qt::NoModifier, Command::Step, Whenever::Always, true},
     {Qt::Key_F6, Qt::ShiftModifier, Command::StepTick, Whenever::Always, true},
     {Qt::Key_F3, Qt::NoModifier, Command::TrainingView, Whenever::Always, false},
+    {Qt::Key_M, Qt::ControlModifier, Command::MatchMode, Whenever::Always, false},
+    {Qt::Key_Return, Qt::NoModifier, Command::Rematch, Whenever::MatchOver, false},
+    {Qt::Key_Enter, Qt::NoModifier, Command::Rematch, Whenever::MatchOver, false},
+    {Qt::Key_Escape, Qt::NoModifier, Command::MatchToSelect, Whenever::MatchOver, false},
+    {Qt::Key_F12, Qt::NoModifier, Command::Controls, Whenever::Always, false},
     {Qt::Key_F7, Qt::NoModifier, Command::SaveState, Whenever::Always, false},
     {Qt::Key_F8, Qt::NoModifier, Command::RestoreState, Whenever::Always, false},
     {Qt::Key_F9, Qt::NoModifier, Command::RecordDummy, Whenever::Always, false},
@@ -62,7 +72,8 @@ inline constexpr std::array<FrontEndKey, 16> kFrontEndKeys = {{
 // clang-format on
 
 // The front end's key a key event is, if it is one; `full_screen` says whether the window
-// is in full screen now.
-std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_screen);
+// is in full screen now, `match_over` whether a match's winner's banner shows.
+std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_screen,
+                                         bool match_over = false);
 
 }  // namespace frontend
