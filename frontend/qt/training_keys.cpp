@@ -10,20 +10,14 @@ namespace frontend {
 
 namespace {
 
-// The band under the clock's caption, above the blows' flashes on the fighters' heads.
+// The band under the clock's caption, above the training view's advantage line.
 constexpr int kCaptionTop = 4200, kCaptionHeight = 330;
 constexpr int kCaptionTextSize = 200;  // twips, the height of the letters
-
-std::string seconds(runtime::Ms ms) {
-    std::string tenths = std::to_string((ms + 50) / 100);
-    if (tenths.size() < 2) tenths.insert(0, "0");
-    return tenths.substr(0, tenths.size() - 1) + "." + tenths.back() + " s";
-}
 
 }  // namespace
 
 TrainingKeys::TrainingKeys(session::Session& session, GameClock& clock)
-    : session_(session), clock_(clock), dummy_(session.program()) {
+    : session_(session), clock_(clock), training_(session.program()) {
     news_timer_.setSingleShot(true);
     QObject::connect(&news_timer_, &QTimer::timeout, &news_timer_, [this] {
         news_.clear();
@@ -43,100 +37,47 @@ runtime::Rect TrainingKeys::caption_area() const {
 }
 
 std::string TrainingKeys::caption() const {
-    std::string doing = dummy_.caption();
+    std::string doing = training_.doing();
     if (doing.empty()) return news_;
     if (news_.empty()) return doing;
     return doing + " \u00b7 " + news_;
 }
 
 void TrainingKeys::save() {
-    pacer_->deliver([this] {
-        slot_.save(session_);
-        tell("State saved");
-    });
+    pacer_->deliver([this] { apply(training_.save(session_)); });
 }
 
 void TrainingKeys::restore() {
-    pacer_->deliver([this] {
-        if (dummy_.state() == training::Dummy::State::Recording)
-            dummy_.stop_recording(session_.now());
-        if (!back_to_saved()) return;
-        if (dummy_.state() == training::Dummy::State::Playing) start_playing(dummy_.looping());
-        tell("State restored");
-    });
+    pacer_->deliver([this] { apply(training_.restore(session_)); });
 }
 
 void TrainingKeys::record() {
-    pacer_->deliver([this] {
-        if (dummy_.state() == training::Dummy::State::Recording) {
-            dummy_.stop_recording(session_.now());
-            tell("Recorded " + seconds(dummy_.recording().length) + " of player 2");
-            return;
-        }
-        dummy_.stop();
-        dummy_.record(session_.now());
-        tell("");
-    });
+    pacer_->deliver([this] { apply(training_.record(session_)); });
 }
 
 void TrainingKeys::play(bool loop) {
-    pacer_->deliver([this, loop] {
-        if (dummy_.state() == training::Dummy::State::Playing) {
-            dummy_.stop();
-            tell("Dummy stopped");
-            return;
-        }
-        if (dummy_.state() == training::Dummy::State::Recording)
-            dummy_.stop_recording(session_.now());
-        if (dummy_.recording().empty()) {
-            tell("Nothing recorded: F9 records player 2");
-            return;
-        }
-        if (!back_to_saved()) return;
-        start_playing(loop);
-        tell("");
-    });
+    pacer_->deliver([this, loop] { apply(training_.play(session_, loop)); });
 }
 
-bool TrainingKeys::back_to_saved() {
-    if (slot_.empty()) {
-        tell("No state saved: F7 saves one");
-        return false;
-    }
-    if (before_going_back) before_going_back();
-    slot_.restore(session_);
+void TrainingKeys::apply(const training::Training::Outcome& outcome) {
+    if (outcome.went_back) went_back();
+    news_ = outcome.news;
+    if (!news_.empty()) news_timer_.start(kNewsMs);
+    show_caption();
+}
+
+void TrainingKeys::run_until(session::Session& session, runtime::Ms t) {
+    const std::string before = training_.doing();
+    if (training_.run_until(session, t)) went_back();
+    if (training_.doing() != before) show_caption();
+}
+
+void TrainingKeys::went_back() {
     clock_.go_to(session_.now());
     windows_->game_went_back();
     for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
         windows_->repaint_tags(p);
     windows_->repaint_captions();
-    return true;
-}
-
-void TrainingKeys::start_playing(bool loop) {
-    if (session_.computer().level(fighters::PlayerNo::Two) != computer::Level::Person) {
-        session_.set_computer(fighters::PlayerNo::Two, computer::Level::Person);
-        windows_->repaint_tags(fighters::PlayerNo::Two);
-    }
-    dummy_.play(session_.now(), loop);
-}
-
-void TrainingKeys::run_until(session::Session& session, runtime::Ms t) {
-    const bool playing = dummy_.state() == training::Dummy::State::Playing;
-    if (!dummy_.run_until(session, t)) {
-        // A round of the loop is over: again from the kept fight. (The slot cannot be empty:
-        // playing began with it.)
-        if (back_to_saved()) start_playing(true);
-        show_caption();
-        return;
-    }
-    if (playing && dummy_.state() != training::Dummy::State::Playing) show_caption();
-}
-
-void TrainingKeys::tell(std::string news) {
-    news_ = std::move(news);
-    if (!news_.empty()) news_timer_.start(int(kNewsMs));
-    show_caption();
 }
 
 void TrainingKeys::show_caption() {
