@@ -108,6 +108,26 @@ runtime::Ms fall_ends_at(BattleForm& b, PlayerNo player, const Shown& shown,
     return fall_ms(place, kFallEnd, timer.due(), int(period_of(timer)));
 }
 
+// When a fighter that does not stand shows a standing frame again, by its reading so far.
+std::optional<runtime::Ms> stands_at(BattleForm& b, PlayerNo player, const Reading& r) {
+    if (!r.mover || r.shown.standing()) return std::nullopt;
+    Side& s = b.side(player);
+    if (r.fall_ends_at) {
+        // A HighHurt started before the fall ticks on: at its tick it finds the fall's first
+        // frame, its own, and shows the Stand frame.
+        if (r.action.place == 0 && own_frame(b, player, r.shown) && ticks(s.high_hurt))
+            return std::min(*r.fall_ends_at, s.high_hurt.due());
+        return r.fall_ends_at;
+    }
+    if (r.mover == &s.punch || r.mover == &s.kick) {
+        if (!r.hit_frame_at) return std::nullopt;  // its next tick ends it where it stands
+        return *r.hit_frame_at + period_of(*r.mover);
+    }
+    // A step, a hurt and a guard end at their timer's next tick, if it finds their own frame.
+    if (!own_frame(b, player, r.shown)) return std::nullopt;
+    return r.next_tick_at;
+}
+
 }  // namespace
 
 int reach_gap(BattleForm& b, PlayerNo attacker) {
@@ -169,6 +189,7 @@ Reading read_fighter(BattleForm& b, PlayerNo player) {
     r.next_tick_at = r.mover->due();
     r.hit_frame_at = hit_frame_at(b, player, r.shown, *r.mover);
     if (r.mover == &me.fall_timer) r.fall_ends_at = fall_ends_at(b, player, r.shown, *r.mover);
+    r.stands_at = stands_at(b, player, r);
     return r;
 }
 

@@ -138,6 +138,11 @@ struct Reading {
     std::optional<runtime::Ms> hit_frame_at;
     // A fall `mover` runs: when the tick comes that ends it.
     std::optional<runtime::Ms> fall_ends_at;
+    // When it shows a standing frame again, free to act, if nothing cuts in: the tick that ends
+    // its step, hurt or guard, the tick after its attack's hit frame, or the end of its fall (on
+    // a fall's first frame, the HighHurt tick if that comes first: it finds its own frame and
+    // stands the fighter up). None while it stands, or when no tick will stand it up.
+    std::optional<runtime::Ms> stands_at;
 };
 Reading read_fighter(BattleForm& b, PlayerNo player);
 

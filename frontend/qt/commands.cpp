@@ -38,6 +38,21 @@ void Commands::run(Command command) {
         case Command::Controls:
             if (open_controls) open_controls();
             break;
+        case Command::SaveState:
+            training_.save();
+            break;
+        case Command::RestoreState:
+            training_.restore();
+            break;
+        case Command::RecordDummy:
+            training_.record();
+            break;
+        case Command::PlayDummy:
+            training_.play(false);
+            break;
+        case Command::LoopDummy:
+            training_.play(true);
+            break;
         case Command::FullScreen:
         case Command::LeaveFullScreen:
             break;  // the window's own

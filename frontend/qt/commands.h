@@ -1,8 +1,9 @@
 // The front end's own commands (front_end_keys.h) that are no window's business, from every
 // window: F1 and F2 step the computer for player 1 or 2 through off, easy, normal and hard,
 // Pause, F5 and F6 work the game's clock, F3 shows or hides the training view, Ctrl+M turns
-// match mode on or off, Enter and Escape choose on a match's winner's banner, and F12 opens the
-// players' controls (where the program gave a way to: open_controls). The game never
+// match mode on or off, Enter and Escape choose on a match's winner's banner, F12 opens the
+// players' controls (where the program gave a way to: open_controls), and F7 to F10 save and
+// restore the fight and work the dummy (training_keys.h). The game never
 // sees these keys; with none of them pressed it runs exactly as without them.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include "frontend/qt/front_end_keys.h"
 #include "frontend/qt/pacer.h"
+#include "frontend/qt/training_keys.h"
 #include "frontend/qt/windows.h"
 #include "frontend/session/session.h"
 
@@ -17,8 +19,8 @@ namespace frontend {
 
 class Commands {
 public:
-    Commands(session::Session& session, Pacer& pacer, Windows& windows)
-        : session_(session), pacer_(pacer), windows_(windows) {}
+    Commands(session::Session& session, Pacer& pacer, Windows& windows, TrainingKeys& training)
+        : session_(session), pacer_(pacer), windows_(windows), training_(training) {}
 
     void run(Command command);
     // F1 (player 1) and F2 (player 2): the computer for that player goes to its next level,
@@ -33,6 +35,7 @@ private:
     session::Session& session_;
     Pacer& pacer_;
     Windows& windows_;
+    TrainingKeys& training_;
 };
 
 }  // namespace frontend

@@ -1,6 +1,6 @@
 // The live game's own keys: full screen, the computer players, pause, slow motion, the step,
-// the training view and match mode. This is their one table; every window looks a key up here before
-// the game may see it, and a key found here never reaches the game.
+// the training view and match mode. This is their one table; every window looks a key up here
+// before the game may see it, and a key found here never reaches the game.
 #pragma once
 
 #include <QKeyEvent>
@@ -23,6 +23,11 @@ enum class Command : std::uint8_t {
     Rematch,          // on the winner's banner: a rematch with the same pair
     MatchToSelect,    // on the winner's banner: back to the select screen
     Controls,         // the players' controls: keys and pad buttons
+    SaveState,        // the fight as it stands kept, to come back to
+    RestoreState,     // back to the kept fight, the held keys let go
+    RecordDummy,      // player 2's keys recorded from now, until pressed again
+    PlayDummy,        // the recording played from the kept fight once (again: it stops)
+    LoopDummy,        // the same, again and again
 };
 
 // When a key is the front end's.
@@ -41,7 +46,7 @@ struct FrontEndKey {
 };
 
 // clang-format off
-inline constexpr std::array<FrontEndKey, 16> kFrontEndKeys = {{
+inline constexpr std::array<FrontEndKey, 21> kFrontEndKeys = {{
     {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
@@ -58,6 +63,11 @@ inline constexpr std::array<FrontEndKey, 16> kFrontEndKeys = {{
     {Qt::Key_Enter, Qt::NoModifier, Command::Rematch, Whenever::MatchOver, false},
     {Qt::Key_Escape, Qt::NoModifier, Command::MatchToSelect, Whenever::MatchOver, false},
     {Qt::Key_F12, Qt::NoModifier, Command::Controls, Whenever::Always, false},
+    {Qt::Key_F7, Qt::NoModifier, Command::SaveState, Whenever::Always, false},
+    {Qt::Key_F8, Qt::NoModifier, Command::RestoreState, Whenever::Always, false},
+    {Qt::Key_F9, Qt::NoModifier, Command::RecordDummy, Whenever::Always, false},
+    {Qt::Key_F10, Qt::NoModifier, Command::PlayDummy, Whenever::Always, false},
+    {Qt::Key_F10, Qt::ShiftModifier, Command::LoopDummy, Whenever::Always, false},
 }};
 // clang-format on
 

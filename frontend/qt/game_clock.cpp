@@ -41,6 +41,11 @@ void GameClock::step_to(runtime::Ms t) {
     game_anchor_ = t;
 }
 
+void GameClock::go_to(runtime::Ms t) {
+    game_anchor_ = t;
+    wall_anchor_ = wall_.now();
+}
+
 std::optional<runtime::Ms> GameClock::wall_time_of(runtime::Ms t) const {
     if (paused_) return std::nullopt;
     return wall_anchor_ + (t - game_anchor_) * slowdown_;

@@ -44,6 +44,9 @@ public:
 
     // While paused: the game's time moves on to `t` (a step) and stands there.
     void step_to(runtime::Ms t);
+    // The game's time is `t` from this moment on, paused or not, at the same speed: the game
+    // was put back to a state saved at `t`.
+    void go_to(runtime::Ms t);
 
     // The wall time at which the game's time reaches `t` (already passed if `t` is not in the
     // game's future); nothing while paused, when the game's time does not move.

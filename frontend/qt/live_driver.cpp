@@ -28,6 +28,8 @@ session::Session& seeded(session::Session& session) {
 
 LiveDriver::LiveDriver(session::Session& session, const Clock& clock)
     : session_(seeded(session)), clock_(clock), recorder_(session) {
+    training_keys_.attach(pacer_, windows_);
+    training_keys_.before_going_back([this] { recorder_.end_before_going_back(); });
     windows_.on_close = [this] { quit(); };
     windows_.on_painted = [this] { painted(); };
     // What went wrong with the recording's file is said in the windows' titles too: a player

@@ -8,7 +8,8 @@
 //     lets the windows paint at most once a display refresh;
 //   - the windows (windows.h) follow their screens, with the front end's drawings over them;
 //   - the commands (commands.h) are the front end's own keys: F1 and F2 for the computer
-//     players, Pause, F5 and F6 for the game's clock, F3 for the training view;
+//     players, Pause, F5 and F6 for the game's clock, F3 for the training view, F7 to F10
+//     for training's saved state and dummy (training_keys.h);
 //   - the players' controls (frontend/controls): a key bound to an action presses the game's
 //     own key for it, as a pad does; with today's keys the keyboard's way is untouched;
 //   - the caret's rest (caret_rest.h), and two developer switches: the recording of play
@@ -37,6 +38,7 @@
 #include "frontend/qt/input.h"
 #include "frontend/qt/pacer.h"
 #include "frontend/qt/recorder.h"
+#include "frontend/qt/training_keys.h"
 #include "frontend/qt/windows.h"
 #include "frontend/session/session.h"
 
@@ -79,6 +81,7 @@ public:
     const ComputerLabels& computer_labels() const { return windows_.computer_labels(); }
     const PadHighlights& highlights() const { return windows_.highlights(); }
     const TrainingView* training_view() const { return windows_.training_view(); }
+    TrainingKeys& training_keys() { return training_keys_; }
     void record_to(std::ostream& out) { recorder_.record_to(out); }
     scenario::Recording* recording() { return recorder_.recording(); }
     Recorder& recorder() { return recorder_; }
@@ -124,9 +127,11 @@ private:
     session::Session& session_;
     const Clock& clock_;  // the wall clock
     GameClock game_clock_{clock_};
+    // Before the windows: its dummy hears the key box under the training view's watch.
+    TrainingKeys training_keys_{session_, game_clock_};
     Windows windows_{session_, *this, game_clock_};
     Pacer pacer_{session_, game_clock_, windows_};
-    Commands commands_{session_, pacer_, windows_};
+    Commands commands_{session_, pacer_, windows_, training_keys_};
     CaretRest caret_rest_{clock_};
     Recorder recorder_;
     controls::Bindings bindings_;

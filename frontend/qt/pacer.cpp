@@ -41,8 +41,21 @@ void Pacer::wake() {
 }
 
 void Pacer::catch_up() {
-    session_.run_until(clock_.now());
+    run_game_until(clock_.now());
     set_catching_up(false);
+}
+
+void Pacer::run_game_until(runtime::Ms t) {
+    if (feed_)
+        feed_->run_until(session_, t);
+    else
+        session_.run_until(t);
+}
+
+std::optional<runtime::Ms> Pacer::next_due() {
+    std::optional<runtime::Ms> next = session_.next_due();
+    if (feed_) take_earlier(next, feed_->next_due());
+    return next;
 }
 
 bool Pacer::catch_up_slice() {
@@ -51,14 +64,18 @@ bool Pacer::catch_up_slice() {
     // the windows paint what the game has come to and input comes in. Input is handed on at
     // its own moment, so the game first runs up to that moment, all at once.
     // Meanwhile the windows stay as they are; they follow their screens once the game is there.
-    const runtime::Ms target = clock_.now();
+    // (The target is read again after each slice: the feed may have put the game and its
+    // clock back in time.)
+    runtime::Ms target = clock_.now();
     QElapsedTimer work;
     work.start();
     while (session_.now() < target) {
         if (session_.now() + kSliceStepMs < target) set_catching_up(true);
-        session_.run_until(std::min(target, session_.now() + kSliceStepMs));
+        run_game_until(std::min(target, session_.now() + kSliceStepMs));
         if (work.elapsed() >= kSliceWorkMs) break;
+        target = std::min(target, clock_.now());
     }
+    target = std::min(target, clock_.now());
     set_catching_up(session_.now() < target);
     return !catching_up_;
 }
@@ -131,10 +148,12 @@ void Pacer::step(Step step) {
         const runtime::ChangeCounter& changes = session_.program().runtime.changes();
         const runtime::Ms limit = session_.now() + kLongestStepMs;
         const std::uint64_t before = changes.count();
+        const runtime::Ms from = session_.now();
         do {
-            runtime::Ms next = session_.next_due().value_or(limit);
-            session_.run_until(std::clamp<runtime::Ms>(next, session_.now() + 1, limit));
-        } while (step == Step::NextChange && session_.now() < limit && changes.count() == before);
+            runtime::Ms next = next_due().value_or(limit);
+            run_game_until(std::clamp<runtime::Ms>(next, session_.now() + 1, limit));
+        } while (step == Step::NextChange && from <= session_.now() && session_.now() < limit &&
+                 changes.count() == before);
         clock_.step_to(session_.now());
     });
 }
@@ -182,6 +201,8 @@ void Pacer::plan_sleep() {
     std::optional<runtime::Ms> next;
     if (std::optional<runtime::Ms> game_next = session_.next_eventful_due())
         next = clock_.wall_time_of(*game_next);
+    if (std::optional<runtime::Ms> feed_next = feed_ ? feed_->next_due() : std::nullopt)
+        take_earlier(next, clock_.wall_time_of(*feed_next));
     // The training view's countdowns and strip move on with the game's clock: shown, they are
     // drawn anew once a display refresh while the clock runs.
     if (windows_.follow_clock() && !clock_.paused())

@@ -33,6 +33,17 @@ namespace frontend {
 
 class Pacer : public QObject {
 public:
+    // What plays input into the game at moments of its own beside the players (the training
+    // dummy): the pacer wakes for it and runs the game through it. It may put the game back in
+    // time (a saved state restored), the game's clock with it.
+    class Feed {
+    public:
+        virtual ~Feed() = default;
+        virtual std::optional<runtime::Ms> next_due() const = 0;
+        // Runs the session up to `t`, its input given at its moments.
+        virtual void run_until(session::Session& session, runtime::Ms t) = 0;
+    };
+
     Pacer(session::Session& session, GameClock& clock, Windows& windows);
     Pacer(const Pacer&) = delete;
     Pacer& operator=(const Pacer&) = delete;
@@ -60,6 +71,9 @@ public:
     // The game's clock. Pause stops it after the ticks of the moment it is pressed and goes on
     // from there; F5 slows it down; F6, while it stands, steps it on.
     const GameClock& game_clock() const { return clock_; }
+    // From now on the game runs through `feed` (nullptr: none). It must outlive the pacer or
+    // leave first.
+    void set_feed(Feed* feed) { feed_ = feed; }
     void set_paused(bool paused);
     void set_slowdown(int slowdown);
     // F6 steps to the next millisecond whose ticks change the game (at most kLongestStepMs
@@ -73,6 +87,9 @@ public:
 private:
     // Runs the game up to the game's clock.
     void catch_up();
+    // Runs the game up to `t`, through the feed if there is one.
+    void run_game_until(runtime::Ms t);
+    std::optional<runtime::Ms> next_due();
     // Runs the game toward the game's clock for at most kSliceWorkMs of work; says whether it
     // got there. Until it does, the pacer wakes again as soon as the windows have painted.
     bool catch_up_slice();
@@ -90,6 +107,7 @@ private:
     session::Session& session_;
     GameClock& clock_;
     Windows& windows_;
+    Feed* feed_ = nullptr;
     QTimer alarm_;
     double refresh_ms_ = 1000.0 / 60;
     std::optional<runtime::Ms> last_paint_;

@@ -42,4 +42,13 @@ std::optional<std::string> Recorder::trouble() const {
     return "the recording stopped: " + *file_->error();
 }
 
+void Recorder::end_before_going_back() {
+    if (!recording_) return;
+    finish();
+    recording_.reset();
+    std::fprintf(stderr,
+                 "brawlbo2: the recording of play ends here: a saved state was put back, which a "
+                 "script cannot play\n");
+}
+
 }  // namespace frontend

@@ -41,6 +41,10 @@ public:
     scenario::Recording* recording() { return recording_.get(); }
     // The game ends: the recording, if any, is completed and its file closed.
     void finish();
+    // The game is about to go back in time (training put a saved state back), which a script
+    // cannot play: the recording, if any, is completed here and no more is written; stderr
+    // says so.
+    void end_before_going_back();
     // Hands the file what waits (a key-down whose millisecond is past); the recorder does it
     // every kFlushEveryMs while it records to a file.
     void flush();

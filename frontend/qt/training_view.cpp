@@ -188,7 +188,20 @@ TrainingView::Shown TrainingView::read(runtime::Ms now) const {
     }
     for (const training::Judgement& j : watch_.judgements())
         if (j.at <= now && now - j.at < kFlashMs) shown.flashes.push_back(j);
+    shown.advantage = advantage_line(now);
     return shown;
+}
+
+std::string TrainingView::advantage_line(runtime::Ms now) const {
+    for (auto j = watch_.judgements().rbegin(); j != watch_.judgements().rend(); ++j)
+        if (j->at <= now) return training::advantage_text(*j);
+    return {};
+}
+
+runtime::Rect TrainingView::advantage_area() {
+    // Over the fighters' heads, under the caption bands, above the blows' flashes.
+    constexpr int kTop = 4530, kHeight = 260;
+    return {kStageLeft, kTop, kStageRight - kStageLeft, kHeight};
 }
 
 void TrainingView::set_on(bool on, ScreenWindow& window, runtime::Ms now) {
@@ -212,6 +225,7 @@ void TrainingView::repaint_all(const Shown& shown, ScreenWindow& window) const {
     }
     for (const training::Judgement& j : shown.flashes) window.repaint_area(flash_area(j));
     window.repaint_area(strip_area());
+    window.repaint_area(advantage_area());
 }
 
 void TrainingView::repaint_changes(const Shown& before, const Shown& after,
@@ -238,6 +252,7 @@ void TrainingView::repaint_changes(const Shown& before, const Shown& after,
     }
     if (before.now != after.now || before.watch_version != after.watch_version)
         window.repaint_area(strip_area());
+    if (before.advantage != after.advantage) window.repaint_area(advantage_area());
 }
 
 runtime::Rect TrainingView::reach_area(const Shown& shown, PlayerNo player) const {
@@ -270,6 +285,7 @@ void TrainingView::paint(QPainter& painter) const {
         if (touches(painter, reach_area(shown_, p))) paint_reach(painter, p);
     }
     if (touches(painter, strip_area())) paint_strip(painter);
+    if (touches(painter, advantage_area())) paint_advantage(painter);
     for (const training::Judgement& j : shown_.flashes)
         if (touches(painter, flash_area(j))) paint_flash(painter, j);
     painter.restore();
@@ -289,6 +305,13 @@ void TrainingView::paint_panel(QPainter& painter, PlayerNo player) const {
         write(painter, row, side | Qt::AlignVCenter, *lines[k],
               heading || countdown ? bold_font_ : text_font_);
     }
+}
+
+void TrainingView::paint_advantage(QPainter& painter) const {
+    if (shown_.advantage.empty()) return;
+    painter.setPen(kNavy);
+    write(painter, QRectF(pixel_rect(advantage_area())), Qt::AlignHCenter | Qt::AlignVCenter,
+          shown_.advantage, bold_font_);
 }
 
 void TrainingView::paint_reach(QPainter& painter, PlayerNo player) const {

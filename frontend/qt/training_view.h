@@ -10,6 +10,8 @@
 //  - across the sky, a strip of the last three seconds on the game's clock: each player's
 //    keys as they reached the game (a held key's repeats as dots), what each fighter did,
 //    and the judged blows.
+//  - over the fighters' heads, after every judged blow, who can act first and by how much
+//    ("On hit: player 1 acts first, by 350 ms"), until the next blow or for three seconds.
 // It lies in the sky and on the fighters, moves no element and takes no input. Each look
 // compares what it would show with what it shows and repaints only the parts that changed.
 #pragma once
@@ -69,6 +71,10 @@ public:
     // Where its parts lie, in twips of the battle screen.
     static runtime::Rect panel_area(fighters::PlayerNo player);
     static runtime::Rect strip_area();
+    static runtime::Rect advantage_area();
+    // The advantage after the last blow judged by `now`, while the watch still keeps it.
+    std::string advantage_line(runtime::Ms now) const;
+    const std::string& advantage() const { return shown_.advantage; }
 
     static constexpr runtime::Ms kFlashMs = 500;
     // The reach line's height in a fighter's picture, in twips from its top, by player.
@@ -86,6 +92,7 @@ private:
         std::array<training::Reach, 2> reach;
         std::array<int, 2> fighter_top{};
         std::vector<training::Judgement> flashes;
+        std::string advantage;
     };
     Shown read(runtime::Ms now) const;
     void repaint_changes(const Shown& before, const Shown& after, ScreenWindow& window) const;
@@ -98,6 +105,7 @@ private:
     void paint_reach(QPainter& painter, fighters::PlayerNo player) const;
     void paint_flash(QPainter& painter, const training::Judgement& j) const;
     void paint_strip(QPainter& painter) const;
+    void paint_advantage(QPainter& painter) const;
     // Text laid out once and drawn as often as it shows, placed in `box` as `align` says.
     void write(QPainter& painter, const QRectF& box, Qt::Alignment align, const std::string& text,
                const QFont& font) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "frontend/qt/pixels.h"
+
 namespace frontend {
 
 Windows::Windows(session::Session& session, Input& input, const GameClock& clock)
@@ -129,6 +131,16 @@ void Windows::repaint_captions() {
     for (auto& window : windows_)
         if (auto area = ClockCaption::area(program_, window->game_screen()))
             window->repaint_area(*area);
+}
+
+void Windows::game_went_back() {
+    if (watch_) watch_->forget_all();
+    for (auto& window : windows_) {
+        window->sync_controls();
+        QSize size = client_size(window->game_screen().design());
+        window->repaint_area({0, 0, size.width() * runtime::kTwipsPerPixel,
+                              size.height() * runtime::kTwipsPerPixel});
+    }
 }
 
 void Windows::toggle_training_view() {

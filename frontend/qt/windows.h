@@ -64,6 +64,9 @@ public:
     void set_title_note(const std::string& note);
     // F3: the training view over the battle screen, on or off.
     void toggle_training_view();
+    // The game went back in time (a saved state restored): every window is painted afresh
+    // and the training view forgets what it recorded.
+    void game_went_back();
     const MatchBanner& match_banner() const { return banner_; }
     // Nothing until the training view is first shown.
     const TrainingView* training_view() const { return training_.get(); }

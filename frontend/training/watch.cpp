@@ -42,6 +42,17 @@ const char* activity_name(Activity activity) {
     return "";
 }
 
+std::string advantage_text(const Judgement& j) {
+    if (!j.advantage) return {};
+    const Advantage& a = *j.advantage;
+    std::string text = j.result == Result::Hit       ? "On hit: "
+                       : j.result == Result::Blocked ? "On block: "
+                                                     : "After a miss: ";
+    if (!a.first) return text + "both act at once";
+    return text + "player " + (*a.first == PlayerNo::One ? "1" : "2") + " acts first, by " +
+           std::to_string(a.by) + " ms";
+}
+
 Watch::Watch(screens::Program& program, std::function<bool()> repeating)
     : program_(program), repeating_(std::move(repeating)) {
     fighters::BattleForm& b = program_.battle;
@@ -104,6 +115,9 @@ void Watch::judge(PlayerNo attacker, Attack attack, const std::function<void()>&
         j.result = Result::Miss;
     j.x = j.result == Result::Miss ? reach.to : reach.opponent;
     judgements_.push_back(j);
+    // Who can act first is read once the millisecond's ticks have run, the attack timer's
+    // next tick planned: at the next look, the millisecond's last tick at the latest.
+    advantage_due_ = true;
     ++version_;
 }
 
@@ -127,6 +141,13 @@ Activity Watch::activity_of(fighters::BattleForm& b, PlayerNo player) {
 }
 
 void Watch::look(runtime::Ms now) {
+    if (advantage_due_) {
+        // Both fighters' blows may have been judged in the same millisecond.
+        for (auto j = judgements_.rbegin(); j != judgements_.rend() && !j->advantage; ++j)
+            j->advantage = advantage_now(program_.battle, j->attacker, j->at);
+        advantage_due_ = false;
+        ++version_;
+    }
     for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
         record(p, activity_of(program_.battle, p), now);
     forget_before(now - kHistoryMs);
@@ -140,6 +161,14 @@ void Watch::record(PlayerNo player, Activity activity, runtime::Ms at) {
     if (activity != Activity::None)
         list.push_back({.from = at, .to = std::nullopt, .activity = activity});
     ++version_;
+}
+
+void Watch::forget_all() {
+    presses_.clear();
+    judgements_.clear();
+    for (auto& list : stretches_) list.clear();
+    ++version_;
+    look(program_.runtime.now());
 }
 
 void Watch::forget_before(runtime::Ms t) {

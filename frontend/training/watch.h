@@ -19,9 +19,11 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "fighters/battle_form.h"
+#include "frontend/training/advantage.h"
 #include "movement/keyboard.h"
 #include "screens/program.h"
 
@@ -38,7 +40,13 @@ struct Judgement {
     Result result = Result::Miss;
     int damage = 0;  // health the defender lost
     int x = 0;       // twips along the stage: where the blow was judged
+    // Who can act first afterwards, read once the blow's millisecond has run.
+    std::optional<Advantage> advantage = std::nullopt;
 };
+
+// "On hit: player 1 acts first, by 300 ms", "On block: player 2 acts first, by 150 ms",
+// "After a miss: both act at once"; nothing without an advantage.
+std::string advantage_text(const Judgement& j);
 
 // A game key that reached the game.
 struct Press {
@@ -74,6 +82,9 @@ public:
     // what lies further back than kHistoryMs.
     void look(runtime::Ms now);
 
+    // Forgets everything recorded: the game went back in time (a saved state restored).
+    void forget_all();
+
     const std::deque<Press>& presses() const { return presses_; }
     const std::deque<Judgement>& judgements() const { return judgements_; }
     const std::deque<Stretch>& stretches(fighters::PlayerNo player) const {
@@ -105,6 +116,7 @@ private:
     std::deque<Judgement> judgements_;
     std::array<std::deque<Stretch>, 2> stretches_;
     std::uint64_t version_ = 0;
+    bool advantage_due_ = false;  // the last judgement's advantage is read at the next look
 };
 
 }  // namespace training

@@ -302,9 +302,14 @@ private:
     }
 
     // Every key of the front end's table; one that acts only in full screen is the game's key
-    // otherwise.
+    // otherwise. Training's keys that put a saved state back are left out: a script cannot
+    // play the game going back in time, so the recording would end there.
     void front_end_key() {
         const frontend::FrontEndKey& key = dice_.pick(frontend::kFrontEndKeys);
+        if (key.command == frontend::Command::RestoreState ||
+            key.command == frontend::Command::PlayDummy ||
+            key.command == frontend::Command::LoopDummy)
+            return;
         // The game's clock stays paused only a short while: Pause is pressed again soon.
         bool step =
             key.command == frontend::Command::Step || key.command == frontend::Command::StepTick;
