@@ -15,6 +15,8 @@ Figures& Figures::operator+=(const Figures& other) {
     clicks += other.clicks;
     settles += other.settles;
     checks += other.checks;
+    knockouts += other.knockouts;
+    matches += other.matches;
     return *this;
 }
 
@@ -65,7 +67,12 @@ PlayResult play(const std::vector<Event>& events, const Tampering& tampering,
         while (watch.ok() && program.runtime.now() < event.time) {
             runtime::Ms t = program.runtime.now() + 1;
             program.run_until(t);
+            const match::Phase before = match.phase();
             match.look(t);
+            if (before == match::Phase::Fighting && match.phase() != before) {
+                ++result.figures.knockouts;
+                if (match.phase() == match::Phase::Over) ++result.figures.matches;
+            }
             watch.after_millisecond();
             if (reach) reach->look();
             if (auto due = computer.next_due(); due && *due <= t && watch.ok()) {

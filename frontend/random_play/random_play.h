@@ -24,6 +24,8 @@ struct Figures {
     std::uint64_t clicks = 0;
     std::uint64_t settles = 0;  // quiet spells judged
     std::uint64_t checks = 0;   // single invariant checks
+    std::uint64_t knockouts = 0;  // in match mode: rounds ended, draws too
+    std::uint64_t matches = 0;    // in match mode: matches won
 
     std::uint64_t inputs() const { return keys + clicks; }
     Figures& operator+=(const Figures& other);

@@ -137,6 +137,9 @@ void print_figures(const Figures& figures, double wall_ms) {
                 (unsigned long long)figures.clicks);
     std::printf("quiet spells      %llu\n", (unsigned long long)figures.settles);
     std::printf("invariant checks  %llu\n", (unsigned long long)figures.checks);
+    if (figures.knockouts > 0)
+        std::printf("match rounds      %llu ended, %llu matches won\n",
+                    (unsigned long long)figures.knockouts, (unsigned long long)figures.matches);
     std::printf("speed             %.0f simulated ms per wall ms\n",
                 double(figures.simulated_ms) / std::max(wall_ms, 1.0));
 }
