@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "assets/art.h"
+#include "frontend/outside/escaped_text.h"
 #include "frontend/qt/clock.h"
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/end_signals.h"
 #include "frontend/qt/live_driver.h"
 #include "frontend/qt/pad_watch.h"
 #include "frontend/qt/virtual_pad_feed.h"
-#include "frontend/outside/escaped_text.h"
 #include "frontend/session/session.h"
 
 int main(int argc, char** argv) {

@@ -32,8 +32,8 @@ namespace {
 
 // The ticks up to `t` with the match's look after every millisecond and the computer's moves,
 // in the session's order; without match mode, the computer's own run.
-void run_with_match(screens::Program& program, computer::Computer& computer,
-                    match::Match& match, runtime::Ms t) {
+void run_with_match(screens::Program& program, computer::Computer& computer, match::Match& match,
+                    runtime::Ms t) {
     if (!match.on()) {
         computer.run_until(t);
         return;

@@ -22,8 +22,8 @@ struct Figures {
     runtime::Ms simulated_ms = 0;
     std::uint64_t keys = 0;
     std::uint64_t clicks = 0;
-    std::uint64_t settles = 0;  // quiet spells judged
-    std::uint64_t checks = 0;   // single invariant checks
+    std::uint64_t settles = 0;    // quiet spells judged
+    std::uint64_t checks = 0;     // single invariant checks
     std::uint64_t knockouts = 0;  // in match mode: rounds ended, draws too
     std::uint64_t matches = 0;    // in match mode: matches won
 

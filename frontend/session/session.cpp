@@ -74,10 +74,10 @@ std::optional<runtime::Ms> Session::next_eventful_due() {
     // The match's looks need no wake-up of their own: a health runs out only at a tick, and
     // running up to any moment looks at every millisecond on the way. A KO's hold ends by
     // itself.
-    return earlier(earlier(earlier(program_.runtime.scheduler().next_eventful_due(),
-                                   held_.next_due()),
-                           computer_.next_due()),
-                   match_.next_due());
+    return earlier(
+        earlier(earlier(program_.runtime.scheduler().next_eventful_due(), held_.next_due()),
+                computer_.next_due()),
+        match_.next_due());
 }
 
 void Session::notice_screen() {

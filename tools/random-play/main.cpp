@@ -3,15 +3,16 @@
 // can be written out as a scenario script that brawlbo2-scenario replays identically.
 //
 //   brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] [--write-scenario FILE]
-//                        [--computer1 LEVEL] [--computer2 LEVEL] [--match] [--rollback]
+//                        [--computer1 LEVEL] [--computer2 LEVEL] [--match | --rollback]
 //
 // With --match every session plays in match mode: rounds, KOs and the winner's banner, whose
-// choice comes after quiet spells; the match's rules are watched too. With --computer1 or --computer2 (1 easy, 2 normal, 3 hard) the computer plays that fighter
-// in every session, seeded afresh each session, and the generated keys for it do nothing.
-// With --rollback the same play keeps going back to a snapshot and on again, its whole state
-// compared at every millisecond with the first time's (rollback_check.h), instead of the
-// rules being watched; a divergence can be written out as a scenario script of the play up
-// to it, expecting the state that play which never went back has there.
+// choice comes after quiet spells; the match's rules are watched too. With --computer1 or
+// --computer2 (1 easy, 2 normal, 3 hard) the computer plays that fighter in every session, seeded
+// afresh each session, and the generated keys for it do nothing. With --rollback the same play
+// keeps going back to a snapshot and on again, its whole state compared at every millisecond with
+// the first time's (rollback_check.h), instead of the rules being watched; a divergence can be
+// written out as a scenario script of the play up to it, expecting the state that play which never
+// went back has there.
 //   brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]
 #include <algorithm>
 #include <chrono>
@@ -105,7 +106,9 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
         }
     }
     if (args.run.match && args.rollback) {
-        wrong("--match and --rollback go one at a time: the rollback check plays the endless fight");
+        wrong(
+            "--match and --rollback go one at a time: the rollback check plays the endless "
+            "fight");
         return std::nullopt;
     }
     // A short run is one short session.
