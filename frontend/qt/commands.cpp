@@ -34,6 +34,8 @@ void Commands::run(Command command) {
                 session_.choose(command == Command::Rematch ? match::Choice::Rematch
                                                             : match::Choice::Select);
             });
+        case Command::Controls:
+            if (open_controls) open_controls();
             break;
         case Command::FullScreen:
         case Command::LeaveFullScreen:

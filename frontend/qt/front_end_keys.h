@@ -22,6 +22,7 @@ enum class Command : std::uint8_t {
     MatchMode,        // match mode on (a match starts from a fresh fight) or off
     Rematch,          // on the winner's banner: a rematch with the same pair
     MatchToSelect,    // on the winner's banner: back to the select screen
+    Controls,         // the players' controls: keys and pad buttons
 };
 
 // When a key is the front end's.
@@ -40,7 +41,7 @@ struct FrontEndKey {
 };
 
 // clang-format off
-inline constexpr std::array<FrontEndKey, 15> kFrontEndKeys = {{
+inline constexpr std::array<FrontEndKey, 16> kFrontEndKeys = {{
     {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
@@ -56,6 +57,7 @@ inline constexpr std::array<FrontEndKey, 15> kFrontEndKeys = {{
     {Qt::Key_Return, Qt::NoModifier, Command::Rematch, Whenever::MatchOver, false},
     {Qt::Key_Enter, Qt::NoModifier, Command::Rematch, Whenever::MatchOver, false},
     {Qt::Key_Escape, Qt::NoModifier, Command::MatchToSelect, Whenever::MatchOver, false},
+    {Qt::Key_F12, Qt::NoModifier, Command::Controls, Whenever::Always, false},
 }};
 // clang-format on
 

@@ -43,6 +43,15 @@ ScreenWindow& Windows::window_of(const runtime::Screen& screen) {
     throw std::logic_error("no window for screen " + screen.name());
 }
 
+void Windows::set_title_note(const std::string& note) {
+    title_note_ = note;
+    for (const auto& window : windows_) {
+        std::string title = window->game_screen().design().caption;
+        if (!note.empty()) title += " - " + note;
+        window->setWindowTitle(QString::fromStdString(title));
+    }
+}
+
 ScreenWindow& Windows::open_window(runtime::Screen& screen) {
     // The window takes the screen's news from here on.
     windows_.push_back(std::make_unique<ScreenWindow>(screen, pictures_, input_));
@@ -53,6 +62,7 @@ ScreenWindow& Windows::open_window(runtime::Screen& screen) {
     window.on_painted = [this] {
         if (on_painted) on_painted();
     };
+    if (!title_note_.empty()) set_title_note(title_note_);
     if (&screen == &program_.select) highlights_.draw_on(window);
     if (&screen == &program_.battle) window.add_overlay(&banner_);
     tags_.push_back(std::make_unique<ComputerLabels::OnScreen>(labels_, screen));

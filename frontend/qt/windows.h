@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frontend/qt/clock_caption.h"
@@ -58,6 +59,9 @@ public:
     const PadHighlights& highlights() const { return highlights_; }
     void repaint_tags(fighters::PlayerNo player);
     void repaint_captions();
+    // A note after every window's title ("Brawlbo 2 - the recording stopped: ..."), for what
+    // the player should know of something around the game that went wrong; empty for none.
+    void set_title_note(const std::string& note);
     // F3: the training view over the battle screen, on or off.
     void toggle_training_view();
     const MatchBanner& match_banner() const { return banner_; }
@@ -87,6 +91,7 @@ private:
     MatchBanner banner_;  // over the battle screen: the score, the KO, the winner
     std::vector<std::unique_ptr<ScreenWindow>> windows_;  // gone before what they draw
     bool held_ = false;
+    std::string title_note_;
 };
 
 }  // namespace frontend

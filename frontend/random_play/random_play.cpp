@@ -24,8 +24,9 @@ void ComputerSide::apply(computer::Computer& computer, match::Match* match_mode)
     computer.set_seed(seed);
     computer.set_level(fighters::PlayerNo::One, levels[0]);
     computer.set_level(fighters::PlayerNo::Two, levels[1]);
+    if (!match_mode) return;
     computer.follow(match_mode);
-    if (match_mode) match_mode->set_on(match);
+    match_mode->set_on(match);
 }
 
 namespace {

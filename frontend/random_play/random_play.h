@@ -42,7 +42,8 @@ struct ComputerSide {
     bool plays_any() const {
         return levels[0] != computer::Level::Person || levels[1] != computer::Level::Person;
     }
-    // Sets a fresh program's computer (and match) up for this play.
+    // Sets a fresh program's computer up for this play, and with `match_mode` the match the
+    // computer then follows. (A session's computer follows its session's match already.)
     void apply(computer::Computer& computer, match::Match* match = nullptr) const;
 };
 

@@ -40,6 +40,8 @@ namespace session {
 // Where a keyboard's key-down came from: a press, or the keyboard's own repeat of a held key.
 enum class KeyOrigin : std::uint8_t { Press, KeyboardRepeat };
 
+struct Snapshot;  // snapshot.h
+
 class Session {
 public:
     explicit Session(RepeatTiming repeat_timing = {});
@@ -63,6 +65,21 @@ public:
     // The same, passing over ticks that changed nothing the last time the game was in the
     // same state (the scheduler's next_eventful_due): when a live game need wake next.
     std::optional<runtime::Ms> next_eventful_due();
+
+    // ---- Snapshots (snapshot.h) -------------------------------------------------------------
+
+    // The whole session: the game and the session's own state. save reuses the buffers `into`
+    // has. restore puts the session back as saved and tells no listener: only the screens'
+    // observers hear of it, to show the state. It throws std::invalid_argument for a snapshot
+    // of a session built otherwise, before changing anything.
+    void save(Snapshot& into) const;
+    void restore(const Snapshot& snapshot);
+    // The game's fields (computer::describe), then the session's own: the held keys, the
+    // caret mark (Session.Caret), each pad's highlight and connection and the screen seen
+    // shown last (Session.Shown), then the match (Match.*). describe_clockwork tells the
+    // clockwork alone: the game's, the held keys' repeats and the match's.
+    void describe(runtime::StateVisitor& visitor) const;
+    void describe_clockwork(runtime::StateVisitor& visitor) const;
 
     // ---- Listeners --------------------------------------------------------------------------
 
@@ -138,7 +155,8 @@ public:
     enum class PadAsk : std::uint8_t { Nothing, Pause };
     // A player's input from a pad (or anything else that plays for a person). On the battle
     // screen a game action is the player's key pressed into the key box, whichever control has
-    // the focus (a held walk repeats as a held key does, until its release), and Back clicks
+    // the focus (a held walk repeats as a held key does, until its release; from the keyboard,
+    // a player's bound key, every held action repeats as the game's own keys do), and Back clicks
     // "Back"; Start asks the front end to pause. On a match's winner's banner Start chooses a
     // rematch and Back the select screen. On the select screen the walks move the
     // player's highlight, Kick picks the highlighted portrait and Start clicks "Done". Nothing

@@ -3,7 +3,7 @@
 // can be written out as a scenario script that brawlbo2-scenario replays identically.
 //
 //   brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] [--write-scenario FILE]
-//                        [--computer1 LEVEL] [--computer2 LEVEL] [--match | --rollback]
+//                        [--computer1 LEVEL] [--computer2 LEVEL] [--match] [--rollback]
 //
 // With --match every session plays in match mode: rounds, KOs and the winner's banner, whose
 // choice comes after quiet spells; the match's rules are watched too. With --computer1 or
@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "usage: brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] "
     "[--write-scenario FILE]\n"
     "                            [--computer1 LEVEL] [--computer2 LEVEL]  (LEVEL 0 to 3)\n"
-    "                            [--match | --rollback]\n"
+    "                            [--match] [--rollback]\n"
     "       brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]\n";
 
 // What was wrong with the command line, said in one line before the usage.
@@ -122,6 +122,17 @@ bool write_scenario_file(const std::string& path, const std::vector<Event>& even
                                              outside::Complaints("brawlbo2-random-play"));
     if (!file) return false;
     write_scenario(file->stream(), events, options);
+    file->close();
+    if (file->error()) return false;
+    std::cout << "scenario          " << path << '\n';
+    return true;
+}
+
+bool write_text_file(const std::string& path, const std::string& text) {
+    auto file = outside::StreamingFile::open(path, "the scenario",
+                                             outside::Complaints("brawlbo2-random-play"));
+    if (!file) return false;
+    file->stream() << text;
     file->close();
     if (file->error()) return false;
     std::cout << "scenario          " << path << '\n';
@@ -218,26 +229,24 @@ int check_rollback_run(const Arguments& args) {
     std::printf("speed             %.0f simulated ms per wall ms\n",
                 double(f.simulated_ms) / std::max(wall_ms, 1.0));
     if (args.scenario_file) {
-        ScriptOptions script{.heading = {},
-                             .until = std::nullopt,
-                             .expect_final_state = true,
-                             .computer = report.last_computer};
-        const std::vector<Event>* events = &report.last_session;
+        // The play as the session had it (held keys, pads, the caret), recorded straight on.
+        std::string script;
         if (report.fault) {
-            events = &report.fault->events;
-            script.computer = report.fault->computer;
-            script.until = report.fault->divergence.at;
-            script.heading =
-                run_heading(options) + ", session " + std::to_string(report.fault->session) +
-                ", up to where play that went back parted from it:\n" +
-                report.fault->divergence.message() +
-                "\nThe state expected at the end is that of play that never went back.";
-        } else {
-            script.heading = run_heading(options) + ", session " +
-                             std::to_string(report.sessions - 1) + " of " +
-                             std::to_string(report.sessions) + ", and the state it ends in";
+            const RollbackReport::Fault& fault = *report.fault;
+            script = rollback_script(
+                fault.events, fault.computer, fault.rollback, fault.divergence.at,
+                run_heading(options) + ", session " + std::to_string(fault.session) +
+                    ", up to where play that went back parted from it:\n" +
+                    fault.divergence.message() +
+                    "\nThe state expected at the end is that of play that never went back.");
+        } else if (!report.last_session.empty()) {
+            script = rollback_script(
+                report.last_session, report.last_computer, report.last_rollback,
+                report.last_session.back().time,
+                run_heading(options) + ", session " + std::to_string(report.sessions - 1) + " of " +
+                    std::to_string(report.sessions) + ", and the state it ends in");
         }
-        if (!write_scenario_file(*args.scenario_file, *events, script)) return 2;
+        if (!write_text_file(*args.scenario_file, script)) return 2;
     }
     return report.fault ? 1 : 0;
 }
