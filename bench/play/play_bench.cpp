@@ -1,7 +1,8 @@
 // Headless play speed: how many times faster than real time the game runs without a window, with
 // every timer of the battle screen live (three of them every millisecond), for an idle fight, a
 // busy one, and a fight the computer plays on both sides; the busy fight again through a
-// session, as the scenario runner and the live game play it, with and without held keys; and
+// session, as the scenario runner and the live game play it, with and without held keys and in
+// match mode; and
 // what one reading of the fighters costs, which the computer, the training view and random
 // play take again and again.
 #include <benchmark/benchmark.h>
@@ -83,6 +84,21 @@ void SessionBusyFight(benchmark::State& state) {
     report(state);
 }
 BENCHMARK(SessionBusyFight)->Unit(benchmark::kMillisecond);
+
+// The same in match mode: the match looks at the fight after every millisecond, and the busy
+// keys end rounds (the holds after them drop the keys).
+void SessionBusyMatch(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<session::Session>();
+        session->set_match_mode(true);
+        state.ResumeTiming();
+        play_busy_fight(*session);
+        benchmark::DoNotOptimize(session->match().round());
+    }
+    report(state);
+}
+BENCHMARK(SessionBusyMatch)->Unit(benchmark::kMillisecond);
 
 // The same with a walk key of each player held on the keyboard all along, each repeating 30
 // times a second into the key box as in a live fight (the box's text grows to its limit).

@@ -95,7 +95,8 @@ public:
     };
     void save(State& into) const { into = state_; }
     void restore(const State& state) { state_ = state; }
-    // Match.On, .Phase, .Round, .Wins1, .Wins2, .RoundWinner, .Draw, .HoldUntil, .Looked.
+    // Match.On, .Phase, .Round, .Wins1, .Wins2, .RoundWinner, .Draw, .HoldUntil, .Looked, all
+    // as clockwork (a look moves them without a counted change).
     void describe(runtime::StateVisitor& visitor) const;
 
 private:

@@ -1,6 +1,6 @@
 // The live game's own keys: full screen, the computer players, pause, slow motion, the step,
-// the training view and match mode. This is their one table; every window looks a key up here
-// before the game may see it, and a key found here never reaches the game.
+// the training view and match mode. This is their one table; every window looks a key up
+// here before the game may see it, and a key found here never reaches the game.
 #pragma once
 
 #include <QKeyEvent>

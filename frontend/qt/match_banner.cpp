@@ -39,8 +39,8 @@ MatchBanner::Shown MatchBanner::shown_for(const match::Match& match) {
         case match::Phase::Knockout:
             if (match.draw()) {
                 shown.headline = "Double K.O.";
-                shown.line = "Round " + std::to_string(match.round()) + " is a draw   " +
-                             score_of(match);
+                shown.line =
+                    "Round " + std::to_string(match.round()) + " is a draw   " + score_of(match);
             } else {
                 shown.headline = "K.O.";
                 shown.line = player_name(*match.round_winner()) + " takes round " +
@@ -60,8 +60,7 @@ void MatchBanner::look(ScreenWindow& window) {
     Shown now = shown_for(match_);
     if (now == shown_) return;
     if (now.score != shown_.score) window.repaint_area(kScoreArea);
-    if (now.headline != shown_.headline || now.line != shown_.line ||
-        now.choices != shown_.choices)
+    if (now.headline != shown_.headline || now.line != shown_.line || now.choices != shown_.choices)
         window.repaint_area(kBannerArea);
     shown_ = std::move(now);
 }
@@ -82,7 +81,8 @@ void MatchBanner::paint(QPainter& painter) const {
         const int third = banner.height() / 3;
         QRect top(banner.left(), banner.top() + third / 6, banner.width(), third + third / 3);
         QRect middle(banner.left(), top.bottom(), banner.width(), third * 2 / 3);
-        QRect bottom(banner.left(), middle.bottom(), banner.width(), banner.bottom() - middle.bottom());
+        QRect bottom(banner.left(), middle.bottom(), banner.width(),
+                     banner.bottom() - middle.bottom());
         painter.setPen(QColor(0xc0, 0x00, 0x00));
         painter.setFont(font_of(shown_.choices.empty() ? 720 : 540, true));
         painter.drawText(top, Qt::AlignCenter, QString::fromStdString(shown_.headline));

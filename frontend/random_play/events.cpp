@@ -114,9 +114,9 @@ void deliver(screens::Program& program, const computer::Computer& computer, cons
     if (!shown) return;
     switch (event.kind) {
         case EventKind::Key:
-            if (auto key = runtime::parse_key(event.name); key && !computer.locks_out(key->code) &&
-                                                           !(match && match->holds() &&
-                                                             movement::is_game_key(key->code)))
+            if (auto key = runtime::parse_key(event.name);
+                key && !computer.locks_out(key->code) &&
+                !(match && match->holds() && movement::is_game_key(key->code)))
                 shown->press_key(*key);
             return;
         case EventKind::Choose:

@@ -15,6 +15,8 @@ Figures& Figures::operator+=(const Figures& other) {
     clicks += other.clicks;
     settles += other.settles;
     checks += other.checks;
+    knockouts += other.knockouts;
+    matches += other.matches;
     return *this;
 }
 
@@ -22,16 +24,17 @@ void ComputerSide::apply(computer::Computer& computer, match::Match* match_mode)
     computer.set_seed(seed);
     computer.set_level(fighters::PlayerNo::One, levels[0]);
     computer.set_level(fighters::PlayerNo::Two, levels[1]);
+    if (!match_mode) return;
     computer.follow(match_mode);
-    if (match_mode) match_mode->set_on(match);
+    match_mode->set_on(match);
 }
 
 namespace {
 
 // The ticks up to `t` with the match's look after every millisecond and the computer's moves,
 // in the session's order; without match mode, the computer's own run.
-void run_with_match(screens::Program& program, computer::Computer& computer,
-                    match::Match& match, runtime::Ms t) {
+void run_with_match(screens::Program& program, computer::Computer& computer, match::Match& match,
+                    runtime::Ms t) {
     if (!match.on()) {
         computer.run_until(t);
         return;
@@ -65,7 +68,12 @@ PlayResult play(const std::vector<Event>& events, const Tampering& tampering,
         while (watch.ok() && program.runtime.now() < event.time) {
             runtime::Ms t = program.runtime.now() + 1;
             program.run_until(t);
+            const match::Phase before = match.phase();
             match.look(t);
+            if (before == match::Phase::Fighting && match.phase() != before) {
+                ++result.figures.knockouts;
+                if (match.phase() == match::Phase::Over) ++result.figures.matches;
+            }
             watch.after_millisecond();
             if (reach) reach->look();
             if (auto due = computer.next_due(); due && *due <= t && watch.ok()) {

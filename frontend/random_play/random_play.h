@@ -22,8 +22,10 @@ struct Figures {
     runtime::Ms simulated_ms = 0;
     std::uint64_t keys = 0;
     std::uint64_t clicks = 0;
-    std::uint64_t settles = 0;  // quiet spells judged
-    std::uint64_t checks = 0;   // single invariant checks
+    std::uint64_t settles = 0;    // quiet spells judged
+    std::uint64_t checks = 0;     // single invariant checks
+    std::uint64_t knockouts = 0;  // in match mode: rounds ended, draws too
+    std::uint64_t matches = 0;    // in match mode: matches won
 
     std::uint64_t inputs() const { return keys + clicks; }
     Figures& operator+=(const Figures& other);
@@ -40,7 +42,8 @@ struct ComputerSide {
     bool plays_any() const {
         return levels[0] != computer::Level::Person || levels[1] != computer::Level::Person;
     }
-    // Sets a fresh program's computer (and match) up for this play.
+    // Sets a fresh program's computer up for this play, and with `match_mode` the match the
+    // computer then follows. (A session's computer follows its session's match already.)
     void apply(computer::Computer& computer, match::Match* match = nullptr) const;
 };
 

@@ -103,6 +103,7 @@ public:
     Player(const std::vector<Event>& events, const ComputerSide& side, std::uint64_t seed)
         : hands_(hands_of(events, seed)) {
         side.apply(session_.computer());
+        if (side.match) session_.set_match_mode(true);
     }
     // The input at time 0; a listener attached before it hears everything.
     void start() { deliver_hands_at(0); }
@@ -150,6 +151,8 @@ private:
                 } else if (e.kind == EventKind::Click) {
                     if (runtime::Element* element = shown->element(e.name))
                         session_.click(*element);
+                } else if (e.kind == EventKind::Choose) {
+                    if (auto choice = match::choice_named(e.name)) session_.choose(*choice);
                 }
                 return;
             }

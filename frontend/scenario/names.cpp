@@ -222,9 +222,7 @@ std::optional<Names::Accessor> Names::find_match(std::string_view name) const {
                     loose->set_on(v != 0);
             });
     }
-    auto player_number = [](std::optional<fighters::PlayerNo> p) {
-        return p ? int(*p) + 1 : 0;
-    };
+    auto player_number = [](std::optional<fighters::PlayerNo> p) { return p ? int(*p) + 1 : 0; };
     std::function<int()> get;
     if (name == "MatchRound") get = [&m] { return m.round(); };
     if (name == "MatchScore1") get = [&m] { return m.wins(fighters::PlayerNo::One); };
@@ -243,7 +241,8 @@ std::optional<Names::Accessor> Names::find_match(std::string_view name) const {
     }
     if (name != "MatchState") return std::nullopt;
     return Accessor{ValueForm::Field, [&m] { return std::string(match::phase_name(m.phase())); },
-                    read_only, [](std::string_view v) -> Checked<std::string> {
+                    read_only,
+                    [](std::string_view v) -> Checked<std::string> {
                         for (match::Phase p :
                              {match::Phase::Fighting, match::Phase::Knockout, match::Phase::Over})
                             if (v == match::phase_name(p)) return std::string(v);

@@ -125,7 +125,8 @@ public:
         if (verb == "choose") {
             if (arg_count != 1) return malformed("choose takes Rematch or Select");
             auto choice = match::choice_named(f.words[2]);
-            if (!choice) return malformed("choose takes Rematch or Select, not " + quoted(f.words[2]));
+            if (!choice)
+                return malformed("choose takes Rematch or Select, not " + quoted(f.words[2]));
             // Nothing happens unless a match is over and its banner shows.
             session_.choose(*choice);
             return true;

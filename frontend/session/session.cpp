@@ -75,10 +75,10 @@ std::optional<runtime::Ms> Session::next_eventful_due() {
     // The match's looks need no wake-up of their own: a health runs out only at a tick, and
     // running up to any moment looks at every millisecond on the way. A KO's hold ends by
     // itself.
-    return earlier(earlier(earlier(program_.runtime.scheduler().next_eventful_due(),
-                                   held_.next_due()),
-                           computer_.next_due()),
-                   match_.next_due());
+    return earlier(
+        earlier(earlier(program_.runtime.scheduler().next_eventful_due(), held_.next_due()),
+                computer_.next_due()),
+        match_.next_due());
 }
 
 void Session::notice_screen() {
@@ -106,6 +106,7 @@ void Session::save(Snapshot& into) const {
         into.pads_connected[std::size_t(player)] = pads_connected_[std::size_t(player)];
     }
     into.shown = runtime.place_of(shown_);
+    match_.save(into.match);
 }
 
 void Session::restore(const Snapshot& snapshot) {
@@ -123,6 +124,7 @@ void Session::restore(const Snapshot& snapshot) {
     shown_ = snapshot.shown >= 0 && std::size_t(snapshot.shown) < screens.size()
                  ? screens[std::size_t(snapshot.shown)]
                  : nullptr;
+    match_.restore(snapshot.match);
     repeating_ = false;
 }
 
@@ -139,11 +141,13 @@ void Session::describe(runtime::StateVisitor& visitor) const {
         visitor.flag(kPads[std::size_t(player)], "Connected", pads_connected_[std::size_t(player)]);
     }
     visitor.text("Session", "Shown", shown_ ? std::string_view(shown_->name()) : "none");
+    match_.describe(visitor);
 }
 
 void Session::describe_clockwork(runtime::StateVisitor& visitor) const {
     computer::describe_clockwork(program_, computer_, visitor);
     held_.describe_clockwork(visitor);
+    match_.describe(visitor);  // all clockwork: its looks move it on every millisecond
 }
 
 // ---- Listeners ------------------------------------------------------------------------------

@@ -76,8 +76,8 @@ public:
     void restore(const Snapshot& snapshot);
     // The game's fields (computer::describe), then the session's own: the held keys, the
     // caret mark (Session.Caret), each pad's highlight and connection and the screen seen
-    // shown last (Session.Shown). describe_clockwork tells the clockwork alone: the game's and
-    // the held keys' repeats.
+    // shown last (Session.Shown), then the match (Match.*). describe_clockwork tells the
+    // clockwork alone: the game's, the held keys' repeats and the match's.
     void describe(runtime::StateVisitor& visitor) const;
     void describe_clockwork(runtime::StateVisitor& visitor) const;
 

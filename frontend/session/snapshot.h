@@ -2,7 +2,7 @@
 // frontend/computer/game_snapshot.h) and the session's own state that decides what the game
 // does next: the keys held on the keyboard and the pads with their repeats' timing, where the
 // key box's caret was told to be, where each pad points on the select screen, which pads are
-// connected and the screen the session saw shown last. Like every part's snapshot it holds no
+// connected, the screen the session saw shown last, and match mode's match. Like every part's snapshot it holds no
 // pointer into the game: a text box is kept by its place, so a snapshot restores into any
 // session built alike (with the same repeat timing).
 //
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frontend/computer/game_snapshot.h"
+#include "frontend/match/match.h"
 #include "frontend/session/key_repeater.h"
 
 namespace session {
@@ -33,6 +34,7 @@ struct Snapshot {
     std::array<int, 2> highlight{};  // each pad's portrait on the select screen
     std::array<bool, 2> pads_connected{};
     int shown = -1;  // the place of the screen shown at the last look; -1: none
+    match::Match::State match;
 
     // The memory it takes, every text counted in full.
     std::size_t bytes() const {

@@ -33,9 +33,9 @@ TEST(Knockout, GoesToThePlayerStillStandingAndIsADrawWhenBothRanOut) {
         int wins1, wins2;
     };
     const Case cases[] = {
-        {5000, 5000, Phase::Fighting, 0, false, 0, 0},  {50, 50, Phase::Fighting, 0, false, 0, 0},
-        {5000, 0, Phase::Knockout, 1, false, 1, 0},     {-150, 200, Phase::Knockout, 2, false, 0, 1},
-        {0, 0, Phase::Knockout, 0, true, 0, 0},         {-100, -150, Phase::Knockout, 0, true, 0, 0},
+        {5000, 5000, Phase::Fighting, 0, false, 0, 0}, {50, 50, Phase::Fighting, 0, false, 0, 0},
+        {5000, 0, Phase::Knockout, 1, false, 1, 0},    {-150, 200, Phase::Knockout, 2, false, 0, 1},
+        {0, 0, Phase::Knockout, 0, true, 0, 0},        {-100, -150, Phase::Knockout, 0, true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.p1) + " against " + std::to_string(c.p2));

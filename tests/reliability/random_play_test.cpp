@@ -70,6 +70,46 @@ TEST(ShortRandomPlay, WithTheComputerBreaksNoRule) {
     }
 }
 
+// Match mode on: rounds end in KOs, the winner's banner is answered after quiet spells, and
+// every rule of the fight and of the match holds, with people or the computer playing.
+TEST(ShortRandomPlay, InMatchModeBreaksNoRule) {
+    using computer::Level;
+    const std::array<std::array<Level, 2>, 3> sides = {
+        {{Level::Person, Level::Person}, {Level::Person, Level::Hard}, {Level::Hard, Level::Easy}}};
+    std::uint64_t knockouts = 0, matches = 0;
+    for (const auto& levels : sides) {
+        for (Pace pace : {Pace::Human, Pace::Burst}) {
+            RunOptions options{.seed = 7,
+                               .hours = 0.05,
+                               .pace = pace,
+                               .session_ms = 3 * kMinute,
+                               .computer = levels,
+                               .match = true};
+            reliability::RunReport report = reliability::run(options);
+            for (const auto& fault : report.faults) ADD_FAILURE() << fault.message;
+            EXPECT_GE(report.figures.simulated_ms, 3 * kMinute);
+            knockouts += report.figures.knockouts;
+            matches += report.figures.matches;
+        }
+    }
+    EXPECT_GT(knockouts, 5u);
+    EXPECT_GT(matches, 0u);
+}
+
+// The match's watch catches a round fought on with a health run out.
+TEST(MatchWatch, CatchesARoundThatGoesOnPastAKnockout) {
+    screens::Program program;
+    match::Match match(program);
+    match.set_on(true);
+    reliability::Invariants watch(program);
+    watch.follow(match);
+    program.battle.P2HealthInt = 0;  // and no look of the match after it
+    program.run_until(1);
+    watch.after_millisecond();
+    ASSERT_FALSE(watch.ok());
+    EXPECT_EQ(watch.faults().front().rule, reliability::Rule::MatchRounds);
+}
+
 TEST(SameSeed, PlaysTheSameGameAndEndsInTheSameState) {
     RunOptions options{.seed = 77, .hours = 0.05, .pace = Pace::Burst, .session_ms = kMinute};
     reliability::RunReport first = reliability::run(options);

@@ -93,6 +93,37 @@ TEST(WrittenSessionWithTheComputer, ReplaysInTheScenarioRunnerToTheSameState) {
     EXPECT_EQ(replayed.state_hash, played.state_hash);
 }
 
+// In match mode the script turns it on at 0 and writes the banner's choices; the runner plays
+// the same rounds and ends with the same score.
+TEST(WrittenSessionInMatchMode, ReplaysInTheScenarioRunnerToTheSameMatch) {
+    RunOptions options{.seed = 23,
+                       .hours = 1,
+                       .pace = Pace::Human,
+                       .session_ms = 4 * 60'000,
+                       .computer = {computer::Level::Person, computer::Level::Hard},
+                       .match = true};
+    auto events = reliability::session_events(options, 0);
+    reliability::ComputerSide side = reliability::session_computer(options, 0);
+    reliability::PlayResult played =
+        reliability::play(events, {}, reliability::Bookkeeping::Full, side);
+    ASSERT_FALSE(played.fault) << played.fault->message();
+
+    std::ostringstream out;
+    reliability::write_scenario(out, events,
+                                {.heading = "replay test",
+                                 .until = std::nullopt,
+                                 .expect_final_state = true,
+                                 .computer = side});
+    const std::string script = out.str();
+    EXPECT_NE(script.find("0 set MatchMode 1\n"), std::string::npos);
+    EXPECT_NE(script.find(" choose "), std::string::npos);
+    EXPECT_NE(script.find(" expect MatchRound "), std::string::npos);
+    Replayed replayed = replay(script);
+    EXPECT_FALSE(replayed.outcome.malformed) << replayed.report;
+    EXPECT_EQ(replayed.outcome.failed, 0) << replayed.report;
+    EXPECT_EQ(replayed.state_hash, played.state_hash);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPaces, WrittenSession, testing::Values(Pace::Human, Pace::Burst),
                          [](const testing::TestParamInfo<Pace>& info) {
                              return info.param == Pace::Human ? "Human" : "Burst";
