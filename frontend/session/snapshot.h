@@ -2,9 +2,9 @@
 // frontend/computer/game_snapshot.h) and the session's own state that decides what the game
 // does next: the keys held on the keyboard and the pads with their repeats' timing, where the
 // key box's caret was told to be, where each pad points on the select screen, which pads are
-// connected, the screen the session saw shown last, and match mode's match. Like every part's snapshot it holds no
-// pointer into the game: a text box is kept by its place, so a snapshot restores into any
-// session built alike (with the same repeat timing).
+// connected, the screen the session saw shown last, and match mode's match. Like every part's
+// snapshot it holds no pointer into the game: a text box is kept by its place, so a snapshot
+// restores into any session built alike (with the same repeat timing).
 //
 // Session::save fills one (reusing its buffers), Session::restore puts the session back and
 // tells no listener (only the screens' observers hear of it, to show the state), and
