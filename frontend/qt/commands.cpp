@@ -25,6 +25,9 @@ void Commands::run(Command command) {
         case Command::TrainingView:
             pacer_.deliver([this] { windows_.toggle_training_view(); });
             break;
+        case Command::ControlsCard:
+            windows_.toggle_controls_card();
+            break;
         case Command::FullScreen:
         case Command::LeaveFullScreen:
             break;  // the window's own

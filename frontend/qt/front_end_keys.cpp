@@ -12,4 +12,30 @@ std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_scree
     return std::nullopt;
 }
 
+const char* command_words(Command command) {
+    switch (command) {
+        case Command::FullScreen:
+            return "full screen";
+        case Command::LeaveFullScreen:
+            return "leave full screen";
+        case Command::ComputerPlayer1:
+            return "computer for player 1";
+        case Command::ComputerPlayer2:
+            return "computer for player 2";
+        case Command::Pause:
+            return "pause";
+        case Command::Slower:
+            return "slow motion";
+        case Command::Step:
+            return "paused: step";
+        case Command::StepTick:
+            return "paused: step a tick";
+        case Command::TrainingView:
+            return "training view, code's names";
+        case Command::ControlsCard:
+            return "this card";
+    }
+    return "";
+}
+
 }  // namespace frontend

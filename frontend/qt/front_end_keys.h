@@ -19,7 +19,11 @@ enum class Command : std::uint8_t {
     Step,             // while paused: on to the next tick that changes something
     StepTick,         // while paused: on to the next millisecond at which a timer is due
     TrainingView,     // the training view over the stage on or off
+    ControlsCard,     // the card of every key and button over the scene, on or off
 };
+
+// What a command does, in a player's words, as the controls card says it.
+const char* command_words(Command command);
 
 // When a key is the front end's.
 enum class Whenever : std::uint8_t {
@@ -36,7 +40,7 @@ struct FrontEndKey {
 };
 
 // clang-format off
-inline constexpr std::array<FrontEndKey, 11> kFrontEndKeys = {{
+inline constexpr std::array<FrontEndKey, 12> kFrontEndKeys = {{
     {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
@@ -48,6 +52,7 @@ inline constexpr std::array<FrontEndKey, 11> kFrontEndKeys = {{
     {Qt::Key_F6, Qt::NoModifier, Command::Step, Whenever::Always, true},
     {Qt::Key_F6, Qt::ShiftModifier, Command::StepTick, Whenever::Always, true},
     {Qt::Key_F3, Qt::NoModifier, Command::TrainingView, Whenever::Always, false},
+    {Qt::Key_F4, Qt::NoModifier, Command::ControlsCard, Whenever::Always, false},
 }};
 // clang-format on
 
