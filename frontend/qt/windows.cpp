@@ -1,6 +1,7 @@
 #include "frontend/qt/windows.h"
 
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 
@@ -90,13 +91,30 @@ void Windows::take_place(ScreenWindow& arriving) {
 }
 
 void Windows::leave(ScreenWindow& leaving) {
-    // Should the next window never come on screen (a desktop that does not show it), the
-    // leaving one goes all the same a little later.
-    QTimer::singleShot(kLongestHandOverMs, &leaving, [&leaving] { leaving.hand_over_done(); });
+    // The next window's first paint ends the hand-over. Should it not come (a paint the
+    // desktop never asks for), the leaving window goes later all the same, but only once the
+    // next one is on screen: the window manager maps it in its own time, and a window hidden
+    // before that would leave a moment with no window of the game at all.
+    check_hand_over(leaving, 0);
+}
+
+void Windows::check_hand_over(ScreenWindow& leaving, int checks) {
+    QTimer::singleShot(kHandOverCheckMs, &leaving, [this, &leaving, checks] {
+        if (!leaving.leaving()) return;
+        bool next_on_screen = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) {
+            return !w->leaving() && w->game_screen().visible() && w->isVisible() &&
+                   w->windowHandle() && w->windowHandle()->isExposed();
+        });
+        if (next_on_screen || checks + 1 >= kHandOverChecks)
+            leaving.hand_over_done();
+        else
+            check_hand_over(leaving, checks + 1);
+    });
 }
 
 void Windows::arrived(ScreenWindow& arriving) {
-    // Painted, so on screen: the leaving windows go once this paint has reached the display.
+    // Painted on screen: the leaving windows go once this paint has reached the display.
+    if (!arriving.windowHandle() || !arriving.windowHandle()->isExposed()) return;
     for (auto& window : windows_) {
         if (window.get() == &arriving || !window->leaving()) continue;
         QTimer::singleShot(0, window.get(),

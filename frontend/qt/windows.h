@@ -90,7 +90,11 @@ private:
     void arrived(ScreenWindow& arriving);
     // A window whose screen hid with no other screen shown goes at once.
     void end_hand_overs_without_arrival();
-    static constexpr int kLongestHandOverMs = 1000;
+    void check_hand_over(ScreenWindow& leaving, int checks);
+    // Without the next window's paint, the leaving one goes once the next is on screen, looked
+    // at every kHandOverCheckMs, or after kHandOverChecks looks whatever comes.
+    static constexpr int kHandOverCheckMs = 500;
+    static constexpr int kHandOverChecks = 20;
 
     session::Session& session_;
     screens::Program& program_;
