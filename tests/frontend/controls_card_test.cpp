@@ -96,11 +96,12 @@ TEST_F(LiveGame, F4ShowsTheCardOverTheSceneAndNeverReachesTheGame) {
     // over anything painted) covers it.
     for (const runtime::Screen* screen : program.runtime.screens()) {
         runtime::Rect area = ControlsCard::area(*screen);
-        for (const auto& element : screen->elements())
-            if (element->is_control())
-                EXPECT_FALSE(
-                    frontend::pixel_rect(area).intersects(frontend::pixel_rect(element->bounds())))
-                    << screen->name();
+        for (const auto& element : screen->elements()) {
+            if (!element->is_control()) continue;
+            EXPECT_FALSE(
+                frontend::pixel_rect(area).intersects(frontend::pixel_rect(element->bounds())))
+                << screen->name();
+        }
         QSize client = frontend::client_size(screen->design());
         EXPECT_GE(area.left, 0);
         EXPECT_LE(area.right(), client.width() * runtime::kTwipsPerPixel) << screen->name();
@@ -120,8 +121,9 @@ TEST_F(LiveGame, TheHintNamesTheCardsKeyAndFadesAtTheFirstGameKey) {
     QTest::qWait(50);
     EXPECT_EQ(hint.opacity(), 1.0);
     press(Qt::Key_K, "k");
-    QTest::qWaitFor([&] { return !hint.showing(); },
-                    2 * frontend::KeysHint::kFadeSteps * frontend::KeysHint::kFadeStepMs + 500);
+    (void)QTest::qWaitFor(
+        [&] { return !hint.showing(); },
+        2 * frontend::KeysHint::kFadeSteps * frontend::KeysHint::kFadeStepMs + 500);
     EXPECT_FALSE(hint.showing());
 }
 

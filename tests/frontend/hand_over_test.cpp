@@ -63,7 +63,7 @@ protected:
 
     // Until the window that goes has gone (or a second of waiting has passed).
     void settle(frontend::ScreenWindow& going) {
-        QTest::qWaitFor([&] { return !going.isVisible(); }, 1000);
+        (void)QTest::qWaitFor([&] { return !going.isVisible(); }, 1000);
     }
 };
 
@@ -72,7 +72,7 @@ TEST_P(HandOver, TheNextWindowTakesThePlaceAndIsOnScreenFirst) {
     frontend::ScreenWindow& battle = battle_window();
     OnScreenWatch watch(driver.windows());
     run_to(10);
-    QTest::qWaitFor([&] { return watch.events_seen > 0 && battle.isVisible(); }, 1000);
+    (void)QTest::qWaitFor([&] { return watch.events_seen > 0 && battle.isVisible(); }, 1000);
     battle.move(40, 30);
     battle.resize(c.size);
     if (c.kept == Kept::Maximised) battle.showMaximized();
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LiveGame, ADemoSwitchesScreensWithAWindowAlwaysOnScreen) {
     OnScreenWatch watch(driver.windows());
     run_to(10);
-    QTest::qWaitFor([&] { return battle_window().isVisible(); }, 1000);
+    (void)QTest::qWaitFor([&] { return battle_window().isVisible(); }, 1000);
     for (int i = 0; i < 3; ++i) front_end_key(battle_window(), Qt::Key_F1);
     front_end_key(battle_window(), Qt::Key_F2);
     ASSERT_EQ(session.computer().level(fighters::PlayerNo::One), computer::Level::Hard);

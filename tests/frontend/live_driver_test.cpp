@@ -122,7 +122,7 @@ TEST_F(LiveGame, PortraitClicksPickAndTheNewFightTakesTheBoxBack) {
     frontend::ScreenWindow& select = driver.window_of(program.select);
     EXPECT_TRUE(select.isVisible());
     // The battle window goes once the select window has painted.
-    QTest::qWaitFor([&] { return !battle_window().isVisible(); }, 1000);
+    (void)QTest::qWaitFor([&] { return !battle_window().isVisible(); }, 1000);
     EXPECT_FALSE(battle_window().isVisible());
 
     // The middle of Girl's portrait in player 1's row and of Slime's in player 2's row, under
@@ -138,7 +138,7 @@ TEST_F(LiveGame, PortraitClicksPickAndTheNewFightTakesTheBoxBack) {
 
     run_to(220);
     EXPECT_TRUE(battle_window().isVisible());
-    QTest::qWaitFor([&] { return !select.isVisible(); }, 1000);
+    (void)QTest::qWaitFor([&] { return !select.isVisible(); }, 1000);
     EXPECT_FALSE(select.isVisible());
     EXPECT_TRUE(b.Player1.picture() == b.sheet(Character::Girl).picture(0));
     EXPECT_EQ(key_box().text(), "");

@@ -182,10 +182,11 @@ TEST_P(APlayersWords, SayWhatTheFighterDoes) {
     } else if (reading.next_tick_in) {
         EXPECT_EQ(next, "next frame in " + std::to_string(*reading.next_tick_in) + " ms");
     }
-    if (reading.hit_frame_in && *reading.hit_frame_in > 0)
+    if (reading.hit_frame_in && *reading.hit_frame_in > 0) {
         EXPECT_NE(doing.find(", hits in " + std::to_string(*reading.hit_frame_in) + " ms"),
                   std::string::npos)
             << doing;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
