@@ -4,7 +4,9 @@
 // session, as the scenario runner and the live game play it, with and without held keys and in
 // match mode; and
 // what one reading of the fighters costs, which the computer, the training view and random
-// play take again and again.
+// play take again and again. The busy fight and the computer's fight once more with the
+// training view's record of the last three seconds kept all along, as the live game keeps it
+// from the start: what that ring of recent events costs.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -13,6 +15,7 @@
 #include "frontend/computer/computer.h"
 #include "frontend/computer/sight.h"
 #include "frontend/session/session.h"
+#include "frontend/training/watch.h"
 #include "screens/program.h"
 
 namespace {
@@ -99,6 +102,19 @@ void SessionBusyMatch(benchmark::State& state) {
     report(state);
 }
 BENCHMARK(SessionBusyMatch)->Unit(benchmark::kMillisecond);
+// The same with the training view's record kept all along.
+void SessionBusyFightWatched(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<session::Session>();
+        auto watch = std::make_unique<training::Watch>(session->program(), [] { return false; });
+        state.ResumeTiming();
+        play_busy_fight(*session);
+        benchmark::DoNotOptimize(watch->version());
+    }
+    report(state);
+}
+BENCHMARK(SessionBusyFightWatched)->Unit(benchmark::kMillisecond);
 
 // The same with a walk key of each player held on the keyboard all along, each repeating 30
 // times a second into the key box as in a live fight (the box's text grows to its limit).
@@ -134,6 +150,25 @@ void ComputerFight(benchmark::State& state) {
     report(state);
 }
 BENCHMARK(ComputerFight)->Unit(benchmark::kMillisecond);
+
+// The demo fight with the training view's record kept all along.
+void ComputerFightWatched(benchmark::State& state) {
+    std::int64_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<screens::Program>();
+        auto watch = std::make_unique<training::Watch>(*program, [] { return false; });
+        auto computer = std::make_unique<computer::Computer>(*program);
+        computer->set_seed(seed++);
+        computer->set_level(fighters::PlayerNo::One, computer::Level::Hard);
+        computer->set_level(fighters::PlayerNo::Two, computer::Level::Hard);
+        state.ResumeTiming();
+        computer->run_until(kSimulatedMs);
+        benchmark::DoNotOptimize(watch->version());
+    }
+    report(state);
+}
+BENCHMARK(ComputerFightWatched)->Unit(benchmark::kMillisecond);
 
 // Both fighters mid-action: player 1 falling from player 2's kick, player 2 on its way back to
 // standing, and a punch of player 1's keyed.

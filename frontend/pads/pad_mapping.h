@@ -35,6 +35,32 @@ static_assert(int(Button::South) == SDL_CONTROLLER_BUTTON_A &&
               int(Button::Touchpad) == SDL_CONTROLLER_BUTTON_TOUCHPAD &&
               kButtonCount == SDL_CONTROLLER_BUTTON_MAX);
 
+// A button as a player finds it on the pad, by position and by the labels it bears.
+constexpr const char* button_name(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "D-pad left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "D-pad right";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "West (X, Square)";
+        case SDL_CONTROLLER_BUTTON_A:
+            return "South (A, Cross)";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "East (B, Circle)";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "L1";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "R1";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "Back (Select, Share)";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "Start (Options)";
+        default:
+            return "a button";
+    }
+}
+
 constexpr std::optional<Action> button_action(int button) {
     for (const ButtonBinding& b : kPadButtons)
         if (b.button == button) return b.action;

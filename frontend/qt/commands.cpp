@@ -53,6 +53,9 @@ void Commands::run(Command command) {
         case Command::LoopDummy:
             training_.play(true);
             break;
+        case Command::ControlsCard:
+            windows_.toggle_controls_card();
+            break;
         case Command::FullScreen:
         case Command::LeaveFullScreen:
             break;  // the window's own

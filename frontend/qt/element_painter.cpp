@@ -86,8 +86,9 @@ void ElementPainter::paint_screen(const runtime::Screen& screen, const QColor& b
 
 void ElementPainter::paint_margin(const runtime::Screen& screen, const QColor& background,
                                   const QRect& part) {
-    // The ground and the sky run on to the window's edges; pictures, text, the health bars
-    // and the controls stay inside the scene.
+    // The ground and the sky run on to the window's edges, and a picture that reaches past
+    // the scene's edge (a fighter pushed beyond the stage) goes on over them whole; text, the
+    // health bars and the controls stay inside the scene.
     in_window_pixels();
     painter_.setClipRect(part);
     const QSize scene = viewport_.scene_size();
@@ -115,6 +116,14 @@ void ElementPainter::paint_margin(const runtime::Screen& screen, const QColor& b
                 paint_line(line, ends->topLeft() + QPointF(0.5, 0.5),
                            ends->bottomRight() + QPointF(0.5, 0.5));
         }
+    }
+    // The pictures over them, in the screen's order as inside the scene.
+    const QRect inside(QPoint(), scene);
+    for (const auto& element : screen.elements()) {
+        if (!element->visible() || element->kind() != runtime::ElementKind::Image) continue;
+        QRect bounds = covering_pixels(element->paint_bounds());
+        if (inside.contains(bounds) || !bounds.intersects(area_)) continue;
+        paint(static_cast<const runtime::Image&>(*element));
     }
 }
 

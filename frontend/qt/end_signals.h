@@ -16,24 +16,31 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace frontend {
 
 class EndOnSignals : public QObject {
 public:
     // From now on SIGTERM, SIGINT and SIGHUP call `end` from the event loop. One at a time.
-    explicit EndOnSignals(std::function<void()> end);
+    // With a `program` name, the ending says in one line on stderr which signal ended the
+    // program and which process sent it ("brawlbo2: ended by SIGTERM from process 4242"): a
+    // game that ends because another program asked never vanishes without a word.
+    explicit EndOnSignals(std::function<void()> end, std::string program = {});
     // Puts back the handlers that were there before.
     ~EndOnSignals() override;
     EndOnSignals(const EndOnSignals&) = delete;
     EndOnSignals& operator=(const EndOnSignals&) = delete;
 
     static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
+    // "ended by SIGTERM from process 4242"; without the process when the sender is unknown.
+    static std::string ending_line(int number, pid_t sender);
 
 private:
     void signalled();
 
     std::function<void()> end_;
+    std::string program_;
     std::array<int, 2> pipe_ = {-1, -1};  // read end, write end
     std::unique_ptr<QSocketNotifier> notifier_;
     std::array<struct sigaction, kSignals.size()> previous_{};

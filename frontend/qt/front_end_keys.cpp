@@ -14,4 +14,48 @@ std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_scree
     return std::nullopt;
 }
 
+const char* command_words(Command command) {
+    switch (command) {
+        case Command::FullScreen:
+            return "full screen";
+        case Command::LeaveFullScreen:
+            return "leave full screen";
+        case Command::ComputerPlayer1:
+            return "computer for player 1";
+        case Command::ComputerPlayer2:
+            return "computer for player 2";
+        case Command::Pause:
+            return "pause";
+        case Command::Slower:
+            return "slow motion";
+        case Command::Step:
+            return "paused: step";
+        case Command::StepTick:
+            return "paused: step a tick";
+        case Command::TrainingView:
+            return "training view, code's names";
+        case Command::ControlsCard:
+            return "this card";
+        case Command::MatchMode:
+            return "match mode on or off";
+        case Command::Rematch:
+            return "after a match: rematch";
+        case Command::MatchToSelect:
+            return "after a match: choose again";
+        case Command::Controls:
+            return "set the controls";
+        case Command::SaveState:
+            return "training: save the fight";
+        case Command::RestoreState:
+            return "training: back to the saved fight";
+        case Command::RecordDummy:
+            return "training: record player 2";
+        case Command::PlayDummy:
+            return "training: play player 2 back";
+        case Command::LoopDummy:
+            return "training: play player 2 in a loop";
+    }
+    return "";
+}
+
 }  // namespace frontend

@@ -28,7 +28,11 @@ enum class Command : std::uint8_t {
     RecordDummy,      // player 2's keys recorded from now, until pressed again
     PlayDummy,        // the recording played from the kept fight once (again: it stops)
     LoopDummy,        // the same, again and again
+    ControlsCard,     // the card of every key and button over the scene, on or off
 };
+
+// What a command does, in a player's words, as the controls card says it.
+const char* command_words(Command command);
 
 // When a key is the front end's.
 enum class Whenever : std::uint8_t {
@@ -46,7 +50,7 @@ struct FrontEndKey {
 };
 
 // clang-format off
-inline constexpr std::array<FrontEndKey, 21> kFrontEndKeys = {{
+inline constexpr std::array<FrontEndKey, 22> kFrontEndKeys = {{
     {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
@@ -68,6 +72,7 @@ inline constexpr std::array<FrontEndKey, 21> kFrontEndKeys = {{
     {Qt::Key_F9, Qt::NoModifier, Command::RecordDummy, Whenever::Always, false},
     {Qt::Key_F10, Qt::NoModifier, Command::PlayDummy, Whenever::Always, false},
     {Qt::Key_F10, Qt::ShiftModifier, Command::LoopDummy, Whenever::Always, false},
+    {Qt::Key_F4, Qt::NoModifier, Command::ControlsCard, Whenever::Always, false},
 }};
 // clang-format on
 

@@ -71,6 +71,7 @@ void LiveDriver::painted() {
 
 KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
                                 KeyOrigin origin) {
+    if (movement::is_game_key(key.code)) windows_.game_key_pressed();  // the keys hint fades
     switch (controls::Route route = controls::route_key(bindings_, key.code); route.way) {
         case controls::Route::Way::AsIs:
             break;
@@ -147,6 +148,8 @@ void LiveDriver::player_input(const pads::PlayerInput& input) {
     // A press for a fighter the computer plays does nothing; a release always reaches the game.
     if (input.edge == pads::Edge::Press && session_.computer().plays(input.player)) return;
     caret_rest_.wake();
+    if (input.edge == pads::Edge::Press && pads::game_action(input.action))
+        windows_.game_key_pressed();
     pacer_.deliver([&] {
         if (session_.player_input(input) == session::Session::PadAsk::Pause)
             commands_.run(Command::Pause);

@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
     };
     frontend::add_controls_link(driver.window_of(session.program().select),
                                 [&] { driver.commands().run(frontend::Command::Controls); });
-    // `kill` and Ctrl+C end the game as closing its window does: exit status 0.
-    frontend::EndOnSignals end_on_signals([&driver] { driver.quit(); });
+    // `kill` and Ctrl+C end the game as closing its window does: exit status 0, and a line on
+    // stderr that names the signal and its sender.
+    frontend::EndOnSignals end_on_signals([&driver] { driver.quit(); }, "brawlbo2");
     frontend::PadWatch pads(driver);
     std::unique_ptr<frontend::VirtualPadFeed> virtual_pads;  // BRAWLBO2_VIRTUAL_PADS only
     // The icon takes longer to draw than the whole battle screen, so the window opens first
@@ -109,5 +110,6 @@ int main(int argc, char** argv) {
         });
     };
     driver.start();
+    driver.windows().show_keys_hint();
     return application->exec();
 }

@@ -82,11 +82,19 @@ void ScreenWindow::add_control(runtime::Element& element) {
 void ScreenWindow::follow_visibility() {
     ScopedFlag following(following_game_);
     bool shown = screen_.visible();
-    if (shown == isVisible()) return;
     if (!shown) {
-        hide();
+        if (!isVisible() || leaving_) return;
+        if (!on_leaving) {
+            hide();
+            return;
+        }
+        leaving_ = true;
+        on_leaving(*this);
         return;
     }
+    leaving_ = false;  // shown again before the next window came: it simply stays
+    if (isVisible()) return;
+    if (on_arriving) on_arriving(*this);
     if (!placed_) place_centred();
     // The window goes on screen first, as an empty window would; its controls, and the fonts
     // they need, are made right after, before its first paint, which comes when the event
@@ -94,6 +102,29 @@ void ScreenWindow::follow_visibility() {
     show();
     sync_controls();
     activateWindow();
+}
+
+void ScreenWindow::take_place_of(const ScreenWindow& other) {
+    placed_ = true;
+    const Qt::WindowStates kept = Qt::WindowFullScreen | Qt::WindowMaximized;
+    Qt::WindowStates state = other.windowState() & kept;
+    if (state) {
+        // Where the other window goes back to from full screen or maximised, this one will.
+        setGeometry(QRect(other.normalGeometry().topLeft(),
+                          other.normalGeometry().size().expandedTo(minimumSize())));
+    } else {
+        // Both windows have the same frame: its corner goes where the other's is.
+        move(other.pos());
+        resize(other.size().expandedTo(minimumSize()));
+    }
+    setWindowState((windowState() & ~kept) | state);
+}
+
+void ScreenWindow::hand_over_done() {
+    if (!leaving_) return;
+    leaving_ = false;
+    ScopedFlag following(following_game_);
+    hide();
 }
 
 void ScreenWindow::hold_visibility(bool hold) {
@@ -197,6 +228,11 @@ void ScreenWindow::add_overlay(const Overlay* overlay) {
     update();
 }
 
+void ScreenWindow::set_top_overlay(const Overlay* overlay) {
+    top_overlay_ = overlay;
+    update();
+}
+
 void ScreenWindow::repaint_area(const runtime::Rect& area) {
     if (isVisible()) update(viewport_.damage(area));
 }
@@ -205,11 +241,12 @@ void ScreenWindow::paint_overlays(QPainter& painter, const QRect& area) const {
     // Overlays draw in the screen's pixels at its normal size, scaled like the scene and kept
     // out of the bars.
     QRect part = area & viewport_.scene_area();
-    if (overlays_.empty() || part.isEmpty()) return;
+    if ((overlays_.empty() && !top_overlay_) || part.isEmpty()) return;
     painter.save();
     painter.setClipRect(part);
     painter.setTransform(viewport_.transform());
     for (const Overlay* overlay : overlays_) overlay->paint(painter);
+    if (top_overlay_) top_overlay_->paint(painter);
     painter.restore();
 }
 

@@ -46,8 +46,17 @@ public:
     const Viewport& viewport() const { return viewport_; }
 
     // Shows the window while its screen is shown and hides it while it is hidden. The first
-    // time it opens, it opens centred on the desktop.
+    // time it opens, it opens centred on the desktop, unless on_arriving placed it. A window
+    // whose screen hid while on_leaving is set stays on screen as it is until hand_over_done:
+    // the window that comes next is on screen before this one goes.
     void follow_visibility();
+    // Takes the place, the size and the full-screen or maximised state of `other`, the window
+    // it replaces; it opens there.
+    void take_place_of(const ScreenWindow& other);
+    // Whether the window stays on screen only until the next one is there.
+    bool leaving() const { return leaving_; }
+    // The window that comes next is on screen: a leaving window goes now.
+    void hand_over_done();
     // While held, the window stays shown or hidden as it is, whatever its screen does; let go,
     // it follows its screen again. The live driver holds the windows while the game catches up
     // after a long stop: a demo that goes to the select screen and back every few seconds of
@@ -67,12 +76,18 @@ public:
 
     // An overlay drawn over the elements from now on, over those added before it.
     void add_overlay(const Overlay* overlay);
+    // The overlay drawn over all the others, whenever they were added (the controls card).
+    void set_top_overlay(const Overlay* overlay);
     // Repaints an area of the screen, in twips, where an overlay changed, at the next paint.
     void repaint_area(const runtime::Rect& area);
 
     QWidget* widget_for(const runtime::Element& element) const;
     QLineEdit* edit_for(const runtime::TextBox& box) const;
 
+    // The window's screen is about to show it, and it is not on screen yet.
+    std::function<void(ScreenWindow&)> on_arriving;
+    // The window's screen hid; the window waits on screen for hand_over_done.
+    std::function<void(ScreenWindow&)> on_leaving;
     // The user closed the window.
     std::function<void()> on_close;
     // The window painted (some of) the screen.
@@ -133,12 +148,14 @@ private:
     // one) are no news for the game.
     bool following_game_ = false;
     bool placed_ = false;
+    bool leaving_ = false;
     bool visibility_held_ = false;
     bool controls_made_ = false;
     bool painting_ = false;  // inside paintEvent
     runtime::Element* pressed_ = nullptr;
     Viewport viewport_;
     std::vector<const Overlay*> overlays_;
+    const Overlay* top_overlay_ = nullptr;
     const runtime::Image* second_coloured_ = nullptr;  // as last handed to Qt to paint
 };
 

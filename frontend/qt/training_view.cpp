@@ -153,10 +153,18 @@ runtime::Rect TrainingView::strip_area() {
 }
 
 TrainingView::Panel TrainingView::panel_for(const training::FighterReading& reading,
-                                            PlayerNo player, fighters::Character character) {
+                                            PlayerNo player, fighters::Character character,
+                                            Names names) {
     Panel panel;
     panel.fighter = std::string("Player ") + (player == PlayerNo::One ? "1" : "2") + ": " +
                     std::string(fighters::info(character).name);
+    if (names == Names::Words) {
+        panel.frame = training::doing_words(reading);
+        panel.timer = training::next_words(reading);
+        panel.countdown = training::takes_words(reading.takes);
+        panel.reach = training::reach_words(reading.reach);
+        return panel;
+    }
     panel.frame = training::pose_text(reading.frame) + ", " + reading.frame.name;
     if (reading.timer) {
         panel.timer = reading.timer->name() + ", every " + ms_text(reading.timer->interval());
@@ -182,7 +190,7 @@ TrainingView::Shown TrainingView::read(runtime::Ms now) const {
     shown.watch_version = watch_.version();
     for (PlayerNo p : kPlayers) {
         training::FighterReading reading = training::read_fighter(b, p, now);
-        shown.panels[std::size_t(p)] = panel_for(reading, p, b.character(p));
+        shown.panels[std::size_t(p)] = panel_for(reading, p, b.character(p), names_);
         shown.reach[std::size_t(p)] = reading.reach;
         shown.fighter_top[std::size_t(p)] = b.side(p).fighter.top();
     }
@@ -209,6 +217,11 @@ void TrainingView::set_on(bool on, ScreenWindow& window, runtime::Ms now) {
     on_ = on;
     if (on_) shown_ = read(now);
     repaint_all(shown_, window);
+}
+
+void TrainingView::set_names(Names names, ScreenWindow& window, runtime::Ms now) {
+    names_ = names;
+    if (on_) look(now, window);
 }
 
 void TrainingView::look(runtime::Ms now, ScreenWindow& window) {

@@ -45,11 +45,18 @@ public:
         friend bool operator==(const Panel&, const Panel&) = default;
     };
 
+    // How the panels speak: in a player's words ("Kick: wind-up 1 of 1, hits in 263 ms"), or
+    // in the code's, with the frame's picture and the timer's name ("ManImages(10)",
+    // "P1Kick, every 300 ms").
+    enum class Names : std::uint8_t { Words, Code };
+
     TrainingView(screens::Program& program, const training::Watch& watch);
 
     bool on() const { return on_; }
     // Shows or hides the whole view in the battle screen's window.
     void set_on(bool on, ScreenWindow& window, runtime::Ms now);
+    Names names() const { return names_; }
+    void set_names(Names names, ScreenWindow& window, runtime::Ms now);
 
     // Reads the game at `now`, its clock, and repaints in the window what changed.
     void look(runtime::Ms now, ScreenWindow& window);
@@ -80,9 +87,9 @@ public:
     // The reach line's height in a fighter's picture, in twips from its top, by player.
     static constexpr std::array<int, 2> kReachLineDown = {690, 780};
 
-    // The panel's text for a reading (the game's timer names).
+    // The panel's text for a reading.
     static Panel panel_for(const training::FighterReading& reading, fighters::PlayerNo player,
-                           fighters::Character character);
+                           fighters::Character character, Names names);
 
 private:
     struct Shown {
@@ -114,6 +121,7 @@ private:
     screens::Program& program_;
     const training::Watch& watch_;
     bool on_ = false;
+    Names names_ = Names::Words;
     Shown shown_;
     QFont text_font_, bold_font_, small_font_, letters_font_;
     mutable std::map<std::pair<std::string, QString>, QStaticText> laid_out_;

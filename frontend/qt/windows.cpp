@@ -1,5 +1,7 @@
 #include "frontend/qt/windows.h"
 
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 
@@ -14,6 +16,9 @@ Windows::Windows(session::Session& session, Input& input, const GameClock& clock
       clock_(clock),
       labels_(session.computer(), session.program()),
       highlights_(session),
+      // From the start, so that the training view's strip holds what came before F3; it keeps
+      // only the last few seconds.
+      watch_(std::make_unique<training::Watch>(program_, [this] { return session_.repeating(); })),
       banner_(session.match()) {
     pictures_.tell_players_apart(program_);
     // Only the shown screen gets its window now; the select screen's comes with "Back".
@@ -61,16 +66,21 @@ ScreenWindow& Windows::open_window(runtime::Screen& screen) {
     window.on_close = [this] {
         if (on_close) on_close();
     };
-    window.on_painted = [this] {
+    window.on_painted = [this, &window] {
+        if (!window.leaving() && window.game_screen().visible()) arrived(window);
         if (on_painted) on_painted();
     };
     if (!title_note_.empty()) set_title_note(title_note_);
+    window.on_arriving = [this](ScreenWindow& arriving) { take_place(arriving); };
+    window.on_leaving = [this](ScreenWindow& leaving) { leave(leaving); };
     if (&screen == &program_.select) highlights_.draw_on(window);
     if (&screen == &program_.battle) window.add_overlay(&banner_);
     tags_.push_back(std::make_unique<ComputerLabels::OnScreen>(labels_, screen));
     window.add_overlay(tags_.back().get());
     captions_.push_back(std::make_unique<ClockCaption>(clock_, program_, screen));
     window.add_overlay(captions_.back().get());
+    cards_.push_back(std::make_unique<ControlsCard::OnScreen>(card_, screen));
+    window.set_top_overlay(cards_.back().get());
     return window;
 }
 
@@ -83,8 +93,62 @@ void Windows::visibility_changed(runtime::Screen& screen) {
         window.follow_visibility();
 }
 
+void Windows::take_place(ScreenWindow& arriving) {
+    // The window that goes is the one to replace; the one still on screen if the next screen
+    // shows before the last one hides ("Done").
+    ScreenWindow* replaced = nullptr;
+    for (auto& window : windows_) {
+        if (window.get() == &arriving || !window->isVisible()) continue;
+        if (!replaced || window->leaving()) replaced = window.get();
+    }
+    if (replaced) arriving.take_place_of(*replaced);
+}
+
+void Windows::leave(ScreenWindow& leaving) {
+    // The next window's first paint ends the hand-over. Should it not come (a paint the
+    // desktop never asks for), the leaving window goes later all the same, but only once the
+    // next one is on screen: the window manager maps it in its own time, and a window hidden
+    // before that would leave a moment with no window of the game at all.
+    check_hand_over(leaving, 0);
+}
+
+void Windows::check_hand_over(ScreenWindow& leaving, int checks) {
+    QTimer::singleShot(kHandOverCheckMs, &leaving, [this, &leaving, checks] {
+        if (!leaving.leaving()) return;
+        bool next_on_screen = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) {
+            return !w->leaving() && w->game_screen().visible() && w->isVisible() &&
+                   w->windowHandle() && w->windowHandle()->isExposed();
+        });
+        if (next_on_screen || checks + 1 >= kHandOverChecks)
+            leaving.hand_over_done();
+        else
+            check_hand_over(leaving, checks + 1);
+    });
+}
+
+void Windows::arrived(ScreenWindow& arriving) {
+    // Painted on screen: the leaving windows go once this paint has reached the display.
+    if (!arriving.windowHandle() || !arriving.windowHandle()->isExposed()) return;
+    for (auto& window : windows_) {
+        if (window.get() == &arriving || !window->leaving()) continue;
+        QTimer::singleShot(0, window.get(),
+                           [leaving = window.get()] { leaving->hand_over_done(); });
+    }
+}
+
+void Windows::end_hand_overs_without_arrival() {
+    bool arriving = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) {
+        return w->game_screen().visible() && !w->leaving();
+    });
+    if (arriving) return;
+    for (auto& window : windows_) window->hand_over_done();
+}
+
 void Windows::hide_all() {
-    for (auto& window : windows_) window->hide();
+    for (auto& window : windows_) {
+        window->hand_over_done();
+        window->hide();
+    }
 }
 
 void Windows::hold_still(bool hold) {
@@ -98,6 +162,7 @@ void Windows::sync() {
 }
 
 void Windows::present() {
+    end_hand_overs_without_arrival();
     highlights_.look();
     for (auto& window : windows_)
         if (&window->game_screen() == &program_.battle) banner_.look(*window);
@@ -143,15 +208,40 @@ void Windows::game_went_back() {
     }
 }
 
+void Windows::toggle_controls_card() {
+    card_.set_on(!card_.on());
+    for (auto& window : windows_) window->repaint_area(ControlsCard::area(window->game_screen()));
+}
+
+void Windows::show_keys_hint() {
+    ScreenWindow& battle = window_of(program_.battle);
+    if (!hint_) {
+        hint_ = std::make_unique<KeysHint>(battle);
+        battle.add_overlay(hint_.get());
+    }
+    hint_->start();
+}
+
+void Windows::game_key_pressed() {
+    if (hint_) hint_->fade();
+}
+
 void Windows::toggle_training_view() {
     ScreenWindow& battle = window_of(program_.battle);
     if (!training_) {
-        watch_ =
-            std::make_unique<training::Watch>(program_, [this] { return session_.repeating(); });
         training_ = std::make_unique<TrainingView>(program_, *watch_);
         battle.add_overlay(training_.get());
     }
-    training_->set_on(!training_->on(), battle, session_.now());
+    // Off, on in the players' words, on in the code's names, off again.
+    using Names = TrainingView::Names;
+    if (!training_->on()) {
+        training_->set_names(Names::Words, battle, session_.now());
+        training_->set_on(true, battle, session_.now());
+    } else if (training_->names() == Names::Words) {
+        training_->set_names(Names::Code, battle, session_.now());
+    } else {
+        training_->set_on(false, battle, session_.now());
+    }
 }
 
 }  // namespace frontend

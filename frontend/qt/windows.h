@@ -5,7 +5,9 @@
 // view over the battle screen from the first F3 on, which reads the fight through a watch on
 // the game's handlers. While the game catches up after a
 // long stop the windows hold still, so that a demo does not flash from one window to the
-// other; they follow their screens again once the game is there.
+// other; they follow their screens again once the game is there. Between two screens the
+// windows hand over without a blink: the window that comes opens where the other one is, as
+// large and as full screen, and the one that goes stays until the other has painted.
 #pragma once
 
 #include <functional>
@@ -15,6 +17,7 @@
 
 #include "frontend/qt/clock_caption.h"
 #include "frontend/qt/computer_labels.h"
+#include "frontend/qt/controls_card.h"
 #include "frontend/qt/game_clock.h"
 #include "frontend/qt/input.h"
 #include "frontend/qt/match_banner.h"
@@ -62,7 +65,8 @@ public:
     // A note after every window's title ("Brawlbo 2 - the recording stopped: ..."), for what
     // the player should know of something around the game that went wrong; empty for none.
     void set_title_note(const std::string& note);
-    // F3: the training view over the battle screen, on or off.
+    // F3: the training view over the battle screen: on in the players' words, then with the
+    // code's names, then off.
     void toggle_training_view();
     // The game went back in time (a saved state restored): every window is painted afresh
     // and the training view forgets what it recorded.
@@ -70,6 +74,16 @@ public:
     const MatchBanner& match_banner() const { return banner_; }
     // Nothing until the training view is first shown.
     const TrainingView* training_view() const { return training_.get(); }
+    // What the training view's strip shows: the last few seconds, kept from the start.
+    const training::Watch& watch() const { return *watch_; }
+    // F4: the controls card over every window, on or off.
+    void toggle_controls_card();
+    ControlsCard& controls_card() { return card_; }
+    // The line in the sky that names the card's key, from now until the first game key
+    // (game_key_pressed) or a few seconds.
+    void show_keys_hint();
+    void game_key_pressed();
+    const KeysHint* keys_hint() const { return hint_.get(); }
 
     // The user closed a window; a window painted (some of) its screen.
     std::function<void()> on_close;
@@ -79,6 +93,18 @@ private:
     // Until a screen has a window, its first showing is heard here.
     void visibility_changed(runtime::Screen& screen) override;
     ScreenWindow& open_window(runtime::Screen& screen);
+    // The hand-over between two windows: the one that comes takes the place of the one that
+    // goes, and the one that goes stays on screen until the other has painted.
+    void take_place(ScreenWindow& arriving);
+    void leave(ScreenWindow& leaving);
+    void arrived(ScreenWindow& arriving);
+    // A window whose screen hid with no other screen shown goes at once.
+    void end_hand_overs_without_arrival();
+    void check_hand_over(ScreenWindow& leaving, int checks);
+    // Without the next window's paint, the leaving one goes once the next is on screen, looked
+    // at every kHandOverCheckMs, or after kHandOverChecks looks whatever comes.
+    static constexpr int kHandOverCheckMs = 500;
+    static constexpr int kHandOverChecks = 20;
 
     session::Session& session_;
     screens::Program& program_;
@@ -88,8 +114,11 @@ private:
     ComputerLabels labels_;
     std::vector<std::unique_ptr<ComputerLabels::OnScreen>> tags_;  // one per window
     std::vector<std::unique_ptr<ClockCaption>> captions_;          // one per window
+    ControlsCard card_;
+    std::vector<std::unique_ptr<ControlsCard::OnScreen>> cards_;  // one per window
+    std::unique_ptr<KeysHint> hint_;                              // from show_keys_hint on
     PadHighlights highlights_;
-    std::unique_ptr<training::Watch> watch_;  // from the first F3 on
+    std::unique_ptr<training::Watch> watch_;  // from the start: the last few seconds
     std::unique_ptr<TrainingView> training_;
     MatchBanner banner_;  // over the battle screen: the score, the KO, the winner
     std::vector<std::unique_ptr<ScreenWindow>> windows_;  // gone before what they draw

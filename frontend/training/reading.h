@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fighters/battle_form.h"
+#include "fighters/reading.h"
 #include "runtime/timer.h"
 
 namespace training {
@@ -43,6 +44,15 @@ struct FighterReading {
     // the blow (0 while the hit frame shows); counted as if nothing else cuts it short.
     std::optional<runtime::Ms> hit_frame_in;
     Reach reach;
+    // What the fighter does and where in it, as its reading says.
+    fighters::Action action;
+    // The attack the timer runs (also one keyed but not yet begun), and how many frames of it
+    // come before its hit frame.
+    std::optional<fighters::Attack> attack;
+    int wind_up_frames = 0;
+    // For a fall: how long until the fighter stands again.
+    std::optional<runtime::Ms> fall_ends_in;
+    fighters::Takes takes = fighters::Takes::CleanHit;  // what a blow landing now does to it
 };
 
 // Reads player `player`'s fighter at `now`, the game's clock. `b` is only read.
@@ -51,5 +61,18 @@ Reach read_reach(fighters::BattleForm& b, fighters::PlayerNo player);
 
 // "Kick 1 of 2", "Stand", "Sway 2 of 2", or "another frame" for one no pose of its sheet holds.
 std::string pose_text(const FrameShown& frame);
+
+// The reading in a player's words, a line each:
+// what the fighter does: "Kick: wind-up 2 of 3, hits in 203 ms", "Kick: hit frame",
+// "Punch: recovery 1 of 1", "Sway", "Stand", "Walking", "Blocking", "Hurt", "Falling 3 of 5";
+std::string doing_words(const FighterReading& reading);
+// when it moves on: "next frame in 137 ms", "up again in 1200 ms", "stays so";
+std::string next_words(const FighterReading& reading);
+// its blows' reach as a gap and a verdict: "gap 650 (reach 800): in reach",
+// "gap 1050 (reach 800): out of reach by 251", "opponent behind: in reach";
+std::string reach_words(const Reach& reach);
+// what a blow landing on it now does: "a blow now hurts", "a blow now is blocked",
+// "a blow now does nothing".
+std::string takes_words(fighters::Takes takes);
 
 }  // namespace training

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -120,6 +121,8 @@ TEST_F(LiveGame, PortraitClicksPickAndTheNewFightTakesTheBoxBack) {
     QTest::mouseClick(&button(b.Command1), Qt::LeftButton);  // "Back"
     frontend::ScreenWindow& select = driver.window_of(program.select);
     EXPECT_TRUE(select.isVisible());
+    // The battle window goes once the select window has painted.
+    (void)QTest::qWaitFor([&] { return !battle_window().isVisible(); }, 1000);
     EXPECT_FALSE(battle_window().isVisible());
 
     // The middle of Girl's portrait in player 1's row and of Slime's in player 2's row, under
@@ -135,6 +138,7 @@ TEST_F(LiveGame, PortraitClicksPickAndTheNewFightTakesTheBoxBack) {
 
     run_to(220);
     EXPECT_TRUE(battle_window().isVisible());
+    (void)QTest::qWaitFor([&] { return !select.isVisible(); }, 1000);
     EXPECT_FALSE(select.isVisible());
     EXPECT_TRUE(b.Player1.picture() == b.sheet(Character::Girl).picture(0));
     EXPECT_EQ(key_box().text(), "");
@@ -256,6 +260,23 @@ TEST_P(EndingBySignal, EndsTheProgramAsClosingAWindowDoes) {
     for (int i = 0; i < 10 && quits == 0; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(quits, 1);
     for (const auto& window : driver.windows().all()) EXPECT_FALSE(window->isVisible());
+}
+
+// An ending asked for by another process is never silent: one line names the signal and the
+// process that sent it.
+TEST_P(EndingBySignal, SaysWhichSignalAndWhichProcessEndedIt) {
+    ::signal(GetParam(), SIG_DFL);
+    frontend::EndOnSignals ending([this] { driver.quit(); }, "brawlbo2");
+    run_to(10);
+    ASSERT_EQ(::kill(::getpid(), GetParam()), 0);  // sent as another process sends it
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 10 && quits == 0; ++i) QCoreApplication::processEvents();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(said,
+              "brawlbo2: " + frontend::EndOnSignals::ending_line(GetParam(), ::getpid()) + "\n");
+    EXPECT_NE(said.find("from process " + std::to_string(::getpid())), std::string::npos) << said;
+    EXPECT_EQ(frontend::EndOnSignals::ending_line(SIGHUP, 0), "ended by SIGHUP");
 }
 
 TEST_P(EndingBySignal, PutsBackTheHandlerItFound) {

@@ -353,14 +353,16 @@ TEST(PauseCaption, CoversNothingOfEitherScreen) {
 
 // The training view reads a kick from the game as it runs: the countdown to its hit frame,
 // its timer and reach in the player's panel, then the flash of its judgement for half a
-// second of the game's clock.
+// second of the game's clock. A second F3 shows the code's names.
 TEST(TrainingView, ShowsAKicksCountdownAndFlashesItsJudgement) {
     LiveFight fight;
     fight.run_to_game(100);
     fight.press(Qt::Key_F3);
+    fight.press(Qt::Key_F3);
     fight.press(Qt::Key_K, "k");
     const frontend::TrainingView& view = *fight.driver.training_view();
     ASSERT_TRUE(view.on());
+    ASSERT_EQ(view.names(), frontend::TrainingView::Names::Code);
     EXPECT_EQ(view.panel(PlayerNo::One).fighter, "Player 1: Man");
     EXPECT_EQ(view.panel(PlayerNo::One).frame, "Stand, ManImages(0)");
     EXPECT_EQ(view.panel(PlayerNo::One).timer, "P1Kick, every 300 ms");
@@ -380,6 +382,64 @@ TEST(TrainingView, ShowsAKicksCountdownAndFlashesItsJudgement) {
     EXPECT_EQ(view.flashes().size(), 1u);
     fight.run_to_game(1200);
     EXPECT_TRUE(view.flashes().empty());
+}
+
+// The first F3 speaks a player's words, the second the code's, the third hides the view.
+TEST(TrainingView, SpeaksAPlayersWordsFirst) {
+    LiveFight fight;
+    fight.run_to_game(100);
+    fight.press(Qt::Key_F3);
+    fight.press(Qt::Key_K, "k");
+    const frontend::TrainingView& view = *fight.driver.training_view();
+    ASSERT_TRUE(view.on());
+    EXPECT_EQ(view.names(), frontend::TrainingView::Names::Words);
+    const frontend::TrainingView::Panel& one = view.panel(PlayerNo::One);
+    EXPECT_EQ(one.fighter, "Player 1: Man");
+    EXPECT_EQ(one.frame, "Kick: starting, hits in 600 ms");
+    EXPECT_EQ(one.reach, "gap 4000 (reach 800): out of reach by 3201");
+    EXPECT_EQ(one.countdown, "a blow now hurts");
+    fight.run_to_game(437);
+    EXPECT_EQ(one.frame, "Kick: wind-up 1 of 1, hits in 263 ms");
+    EXPECT_EQ(one.timer, "next frame in 263 ms");
+    fight.run_to_game(700);
+    EXPECT_EQ(one.frame, "Kick: hit frame");
+    fight.run_to_game(1000);
+    EXPECT_TRUE(one.frame == "Stand" || one.frame == "Sway") << one.frame;
+    for (const frontend::TrainingView::Panel& panel :
+         {view.panel(PlayerNo::One), view.panel(PlayerNo::Two)})
+        for (const std::string* line : {&panel.frame, &panel.timer, &panel.countdown, &panel.reach})
+            for (const char* code : {"Images(", "P1", "P2", "every"})
+                EXPECT_EQ(line->find(code), std::string::npos) << *line;
+
+    fight.press(Qt::Key_F3);
+    EXPECT_TRUE(view.on());
+    EXPECT_EQ(view.names(), frontend::TrainingView::Names::Code);
+    EXPECT_NE(view.panel(PlayerNo::One).frame.find("ManImages("), std::string::npos);
+    fight.press(Qt::Key_F3);
+    EXPECT_FALSE(view.on());
+}
+
+// The strip of the last three seconds holds what came before F3 was first pressed.
+TEST(TrainingView, RemembersTheLastSecondsBeforeItIsShown) {
+    LiveFight fight;
+    fight.run_to_game(100);
+    fight.press(Qt::Key_K, "k");
+    fight.run_to_game(1500);
+    ASSERT_EQ(fight.driver.training_view(), nullptr);
+    fight.press(Qt::Key_F3);
+    const training::Watch& watch = fight.driver.windows().watch();
+    ASSERT_EQ(watch.presses().size(), 1u);
+    EXPECT_EQ(watch.presses()[0].at, 100);
+    ASSERT_EQ(watch.judgements().size(), 1u);
+    EXPECT_EQ(watch.judgements()[0].at, 700);
+    EXPECT_EQ(watch.judgements()[0].result, training::Result::Miss);
+    // And only the last three seconds: long before F3, nothing is kept.
+    fight.press(Qt::Key_F3);
+    fight.press(Qt::Key_F3);  // off
+    fight.run_to_game(5000);
+    fight.driver.windows().present();
+    EXPECT_TRUE(watch.presses().empty());
+    EXPECT_TRUE(watch.judgements().empty());
 }
 
 // Shown, the training view is drawn anew once a display refresh while the game's clock runs,

@@ -148,3 +148,92 @@ INSTANTIATE_TEST_SUITE_P(Reading, TheTimerThatMovesAFighterOn,
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+// The same moments in a player's words: what the fighter does, when it moves on, and what a
+// blow landing on it now does.
+struct WordsCase {
+    const char* what;
+    std::vector<int> player1_keys;
+    std::vector<int> player2_keys;
+    runtime::Ms look_at;
+    const char* doing;  // the start of the line
+    const char* next;   // the start of the line
+    const char* takes;
+};
+
+class APlayersWords : public testing::TestWithParam<WordsCase> {};
+
+TEST_P(APlayersWords, SayWhatTheFighterDoes) {
+    const WordsCase& c = GetParam();
+    screens::Program program;
+    fighters::BattleForm& b = program.battle;
+    b.Player1.set_left(6400);  // within player 2's reach
+    program.run_until(50);
+    for (int key : c.player1_keys) program.press_into_key_box({key, false, 0});
+    for (int key : c.player2_keys) program.press_into_key_box({key, false, 0});
+    program.run_until(c.look_at);
+    training::FighterReading reading = training::read_fighter(b, PlayerNo::One, c.look_at);
+    std::string doing = training::doing_words(reading), next = training::next_words(reading);
+    EXPECT_EQ(doing.rfind(c.doing, 0), 0u) << doing;
+    EXPECT_EQ(next.rfind(c.next, 0), 0u) << next;
+    EXPECT_EQ(training::takes_words(reading.takes), c.takes);
+    if (reading.fall_ends_in) {
+        EXPECT_EQ(next, "up again in " + std::to_string(*reading.fall_ends_in) + " ms");
+    } else if (reading.next_tick_in) {
+        EXPECT_EQ(next, "next frame in " + std::to_string(*reading.next_tick_in) + " ms");
+    }
+    if (reading.hit_frame_in && *reading.hit_frame_in > 0) {
+        EXPECT_NE(doing.find(", hits in " + std::to_string(*reading.hit_frame_in) + " ms"),
+                  std::string::npos)
+            << doing;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, APlayersWords,
+    testing::Values(
+        WordsCase{"guard", {'O'}, {}, 60, "Blocking", "next frame in", "a blow now is blocked"},
+        WordsCase{"walking", {37}, {}, 130, "Walking", "next frame in", "a blow now hurts"},
+        WordsCase{"kick_keyed",
+                  {'K'},
+                  {},
+                  60,
+                  "Kick: starting, hits in",
+                  "next frame in",
+                  "a blow now hurts"},
+        WordsCase{"kick_winding_up",
+                  {'K'},
+                  {},
+                  400,
+                  "Kick: wind-up 1 of 1, hits in",
+                  "next frame in",
+                  "a blow now hurts"},
+        WordsCase{"hurt", {}, {'T'}, 460, "Hurt", "next frame in", "a blow now hurts"},
+        WordsCase{"knocked_down",
+                  {},
+                  {'G'},
+                  700,
+                  "Knocked down",
+                  "up again in",
+                  "a blow now does nothing"},
+        WordsCase{"lying", {}, {'G'}, 1500, "Falling ", "up again in", "a blow now does nothing"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The reach as a gap and a verdict; a blow lands while the gap is below the reach.
+TEST(ReachWords, GiveTheGapAndTheVerdict) {
+    struct Case {
+        int gap;
+        bool inside;
+        const char* words;
+    };
+    for (const Case& c : {Case{650, true, "gap 650 (reach 800): in reach"},
+                          Case{799, true, "gap 799 (reach 800): in reach"},
+                          Case{800, false, "gap 800 (reach 800): out of reach by 1"},
+                          Case{1050, false, "gap 1050 (reach 800): out of reach by 251"},
+                          Case{-300, true, "opponent behind: in reach"}}) {
+        training::Reach reach{.from = 1000, .to = 1000 + fighters::kReach, .gap = c.gap};
+        reach.opponent_inside = c.inside;
+        EXPECT_EQ(training::reach_words(reach), c.words);
+        EXPECT_EQ(fighters::in_reach(c.gap), c.inside) << c.gap;
+    }
+}
