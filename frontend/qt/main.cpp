@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/art.h"
+#include "frontend/controls/bindings.h"
 #include "frontend/outside/command_line.h"
 #include "frontend/outside/complaints.h"
 #include "frontend/outside/runtime_dir.h"
@@ -80,6 +81,14 @@ int main(int argc, char** argv) {
     // screen's link open the dialog that changes them.
     frontend::ControlsStore controls_store;
     driver.set_bindings(controls_store.load());
+    // The controls card (F4) names each player's keys as they are bound now.
+    driver.windows().controls_card().set_key_names(
+        [&driver](fighters::PlayerNo player, movement::Action action) {
+            for (const controls::ActionNames& names :
+                 controls::binding_names(driver.bindings(), player))
+                if (names.action == action) return names.key;
+            return std::string();
+        });
     std::unique_ptr<frontend::ControlsDialog> controls_dialog;
     driver.commands().open_controls = [&] {
         if (!controls_dialog)
