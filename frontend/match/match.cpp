@@ -119,11 +119,14 @@ void Match::describe(runtime::StateVisitor& visitor) const {
     visitor.number("Match", "Round", state_.round);
     visitor.number("Match", "Wins1", state_.wins[0]);
     visitor.number("Match", "Wins2", state_.wins[1]);
-    visitor.number("Match", "RoundWinner",
-                   state_.round_winner ? int(*state_.round_winner) + 1 : 0);
+    visitor.number("Match", "RoundWinner", state_.round_winner ? int(*state_.round_winner) + 1 : 0);
     visitor.flag("Match", "Draw", state_.draw);
     visitor.number("Match", "HoldUntil", state_.hold_until);
-    visitor.number("Match", "Looked", state_.looked);
+    describe_clockwork(visitor);
+}
+
+void Match::describe_clockwork(runtime::StateVisitor& visitor) const {
+    visitor.clockwork("Match", "Looked", state_.looked);
 }
 
 }  // namespace match

@@ -75,10 +75,10 @@ std::optional<runtime::Ms> Session::next_eventful_due() {
     // The match's looks need no wake-up of their own: a health runs out only at a tick, and
     // running up to any moment looks at every millisecond on the way. A KO's hold ends by
     // itself.
-    return earlier(earlier(earlier(program_.runtime.scheduler().next_eventful_due(),
-                                   held_.next_due()),
-                           computer_.next_due()),
-                   match_.next_due());
+    return earlier(
+        earlier(earlier(program_.runtime.scheduler().next_eventful_due(), held_.next_due()),
+                computer_.next_due()),
+        match_.next_due());
 }
 
 void Session::notice_screen() {
@@ -94,6 +94,7 @@ void Session::notice_screen() {
 
 void Session::save(Snapshot& into) const {
     computer::save(program_, computer_, into.game);
+    match_.save(into.match);
     const runtime::Runtime& runtime = program_.runtime;
     held_.save(runtime, into.held);
     // The mark counts only while its box's text is the one it was told for; a restore counts
@@ -110,6 +111,7 @@ void Session::save(Snapshot& into) const {
 
 void Session::restore(const Snapshot& snapshot) {
     computer::restore(program_, computer_, snapshot.game);  // throws for another build
+    match_.restore(snapshot.match);
     const runtime::Runtime& runtime = program_.runtime;
     held_.restore(runtime, snapshot.held);
     const runtime::TextBox* box = text_box_at(runtime, snapshot.caret.box);
@@ -128,6 +130,7 @@ void Session::restore(const Snapshot& snapshot) {
 
 void Session::describe(runtime::StateVisitor& visitor) const {
     computer::describe(program_, computer_, visitor);
+    match_.describe(visitor);
     held_.describe(visitor);
     const bool holds = caret_.box && caret_.edits == caret_.box->edits();
     visitor.text("Session.Caret", "Box", holds ? std::string_view(caret_.box->name()) : "none");
@@ -143,6 +146,7 @@ void Session::describe(runtime::StateVisitor& visitor) const {
 
 void Session::describe_clockwork(runtime::StateVisitor& visitor) const {
     computer::describe_clockwork(program_, computer_, visitor);
+    match_.describe_clockwork(visitor);
     held_.describe_clockwork(visitor);
 }
 

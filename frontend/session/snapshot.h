@@ -6,6 +6,8 @@
 // pointer into the game: a text box is kept by its place, so a snapshot restores into any
 // session built alike (with the same repeat timing).
 //
+// The match (frontend/match/match.h) is the session's too: on or off, the round and the score.
+//
 // Session::save fills one (reusing its buffers), Session::restore puts the session back and
 // tells no listener (only the screens' observers hear of it, to show the state), and
 // Session::describe tells every field after the game's (runtime/snapshot.h).
@@ -16,12 +18,14 @@
 #include <vector>
 
 #include "frontend/computer/game_snapshot.h"
+#include "frontend/match/match.h"
 #include "frontend/session/key_repeater.h"
 
 namespace session {
 
 struct Snapshot {
     computer::GameSnapshot game;
+    match::Match::State match;
     KeyRepeater::Snapshot held;
     // The caret mark, while it still holds for its box's text (it lapses when the text
     // changes); `box` is nobody's place when it does not.

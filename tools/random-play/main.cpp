@@ -6,12 +6,13 @@
 //                        [--computer1 LEVEL] [--computer2 LEVEL] [--match] [--rollback]
 //
 // With --match every session plays in match mode: rounds, KOs and the winner's banner, whose
-// choice comes after quiet spells; the match's rules are watched too. With --computer1 or --computer2 (1 easy, 2 normal, 3 hard) the computer plays that fighter
-// in every session, seeded afresh each session, and the generated keys for it do nothing.
-// With --rollback the same play keeps going back to a snapshot and on again, its whole state
-// compared at every millisecond with the first time's (rollback_check.h), instead of the
-// rules being watched; a divergence can be written out as a scenario script of the play up
-// to it, expecting the state that play which never went back has there.
+// choice comes after quiet spells; the match's rules are watched too. With --computer1 or
+// --computer2 (1 easy, 2 normal, 3 hard) the computer plays that fighter in every session, seeded
+// afresh each session, and the generated keys for it do nothing. With --rollback the same play
+// keeps going back to a snapshot and on again, its whole state compared at every millisecond with
+// the first time's (rollback_check.h), instead of the rules being watched; a divergence can be
+// written out as a scenario script of the play up to it, expecting the state that play which never
+// went back has there.
 //   brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]
 #include <algorithm>
 #include <chrono>
@@ -44,7 +45,7 @@ constexpr const char* kUsage =
     "usage: brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] "
     "[--write-scenario FILE]\n"
     "                            [--computer1 LEVEL] [--computer2 LEVEL]  (LEVEL 0 to 3)\n"
-    "                            [--match | --rollback]\n"
+    "                            [--match] [--rollback]\n"
     "       brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]\n";
 
 // What was wrong with the command line, said in one line before the usage.
@@ -103,10 +104,6 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
             wrong("unknown option " + outside::quoted(flag));
             return std::nullopt;
         }
-    }
-    if (args.run.match && args.rollback) {
-        wrong("--match and --rollback go one at a time: the rollback check plays the endless fight");
-        return std::nullopt;
     }
     // A short run is one short session.
     args.run.session_ms = std::min(args.run.session_ms, runtime::Ms(args.run.hours * 3'600'000.0));
