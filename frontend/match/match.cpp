@@ -122,7 +122,11 @@ void Match::describe(runtime::StateVisitor& visitor) const {
     visitor.number("Match", "RoundWinner", state_.round_winner ? int(*state_.round_winner) + 1 : 0);
     visitor.flag("Match", "Draw", state_.draw);
     visitor.number("Match", "HoldUntil", state_.hold_until);
-    visitor.number("Match", "Looked", state_.looked);
+    describe_clockwork(visitor);
+}
+
+void Match::describe_clockwork(runtime::StateVisitor& visitor) const {
+    visitor.clockwork("Match", "Looked", state_.looked);
 }
 
 }  // namespace match

@@ -95,9 +95,10 @@ public:
     };
     void save(State& into) const { into = state_; }
     void restore(const State& state) { state_ = state; }
-    // Match.On, .Phase, .Round, .Wins1, .Wins2, .RoundWinner, .Draw, .HoldUntil, .Looked, all
-    // as clockwork (a look moves them without a counted change).
+    // Match.On, .Phase, .Round, .Wins1, .Wins2, .RoundWinner, .Draw, .HoldUntil, then its
+    // clockwork (runtime/snapshot.h): .Looked, which moves on every millisecond a match is on.
     void describe(runtime::StateVisitor& visitor) const;
+    void describe_clockwork(runtime::StateVisitor& visitor) const;
 
 private:
     void start_over();

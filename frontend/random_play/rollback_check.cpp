@@ -103,7 +103,7 @@ public:
     Player(const std::vector<Event>& events, const ComputerSide& side, std::uint64_t seed)
         : hands_(hands_of(events, seed)) {
         side.apply(session_.computer());
-        if (side.match) session_.set_match_mode(true);
+        session_.set_match_mode(side.match);
     }
     // The input at time 0; a listener attached before it hears everything.
     void start() { deliver_hands_at(0); }
@@ -119,7 +119,14 @@ public:
         bool moved = false;
         if (auto due = session_.computer().next_due(); due && *due <= t) moved = true;
         if (auto due = session_.held().next_due(); due && *due <= t) moved = true;
+        match::Match::State before;
+        session_.match().save(before);
         session_.run_until(t);
+        // The match looks every millisecond it is on; a look that did more moved the state.
+        match::Match::State after;
+        session_.match().save(after);
+        before.looked = after.looked;
+        if (before != after) moved = true;
         return deliver_hands_at(t) || moved;
     }
     // The game was put back to `t`, whose input it had had: the next comes after it.

@@ -261,6 +261,38 @@ private:
 
 }  // namespace
 
+// The file's name and the shot writer, kept for the interpreter, which holds references.
+struct RunnerNames {
+    std::string file;
+    ShotWriter shot;
+};
+
+class LineRunner::Lines : private RunnerNames, public Interpreter {
+public:
+    Lines(session::Session& session, const std::string& file, std::ostream& out,
+          const ShotWriter& shot)
+        : RunnerNames{file, shot},
+          Interpreter(session, RunnerNames::file, out, RunnerNames::shot) {}
+};
+
+LineRunner::LineRunner(session::Session& session, const std::string& file_name, std::ostream& out,
+                       const ShotWriter& shot)
+    : lines_(std::make_unique<Lines>(session, file_name, out, shot)) {}
+
+LineRunner::~LineRunner() = default;
+
+bool LineRunner::run_line(std::string_view line, int number) {
+    return lines_->run_line(line, number);
+}
+
+void LineRunner::too_long(int number) {
+    lines_->too_long(number);
+}
+
+Outcome LineRunner::outcome() const {
+    return lines_->outcome();
+}
+
 Outcome run_script_on(session::Session& session, std::istream& script, const std::string& file_name,
                       std::ostream& out, const ShotWriter& shot) {
     Interpreter interpreter(session, file_name, out, shot);

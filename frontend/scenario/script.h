@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frontend/computer/computer.h"
 #include "frontend/session/session.h"
@@ -36,6 +38,30 @@ static_assert(kLongestLine > 3 * runtime::TextBox::kMaxLength + 100);
 // on `out` as FILE:LINE: ...; the closing "FILE: N passed, N failed" line is the caller's.
 Outcome run_script(std::istream& script, const std::string& file_name, std::ostream& out,
                    const ShotWriter& shot = {});
+
+// A script run a line at a time on a session, as run_script_on runs it: for a player that
+// reads the lines itself and goes back and forth along them (a replay). Failed expectations
+// and malformed lines are reported on `out` as run_script_on reports them.
+class LineRunner {
+public:
+    LineRunner(session::Session& session, const std::string& file_name, std::ostream& out,
+               const ShotWriter& shot = {});
+    ~LineRunner();
+    LineRunner(const LineRunner&) = delete;
+    LineRunner& operator=(const LineRunner&) = delete;
+
+    // Runs the session up to the line's time and does what the line says. False when the line
+    // is malformed: nothing more may be run.
+    bool run_line(std::string_view line, int number);
+    // The line is longer than kLongestLine: malformed.
+    void too_long(int number);
+    // The expectations held and missed so far, and whether a line was malformed.
+    Outcome outcome() const;
+
+private:
+    class Lines;
+    std::unique_ptr<Lines> lines_;
+};
 
 // Runs one script on the given session, which must be fresh: at time 0, nobody played by the
 // computer, the first seed. Every line's input goes through the session, which tells its

@@ -94,6 +94,7 @@ void Session::notice_screen() {
 
 void Session::save(Snapshot& into) const {
     computer::save(program_, computer_, into.game);
+    match_.save(into.match);
     const runtime::Runtime& runtime = program_.runtime;
     held_.save(runtime, into.held);
     // The mark counts only while its box's text is the one it was told for; a restore counts
@@ -106,11 +107,11 @@ void Session::save(Snapshot& into) const {
         into.pads_connected[std::size_t(player)] = pads_connected_[std::size_t(player)];
     }
     into.shown = runtime.place_of(shown_);
-    match_.save(into.match);
 }
 
 void Session::restore(const Snapshot& snapshot) {
     computer::restore(program_, computer_, snapshot.game);  // throws for another build
+    match_.restore(snapshot.match);
     const runtime::Runtime& runtime = program_.runtime;
     held_.restore(runtime, snapshot.held);
     const runtime::TextBox* box = text_box_at(runtime, snapshot.caret.box);
@@ -124,12 +125,12 @@ void Session::restore(const Snapshot& snapshot) {
     shown_ = snapshot.shown >= 0 && std::size_t(snapshot.shown) < screens.size()
                  ? screens[std::size_t(snapshot.shown)]
                  : nullptr;
-    match_.restore(snapshot.match);
     repeating_ = false;
 }
 
 void Session::describe(runtime::StateVisitor& visitor) const {
     computer::describe(program_, computer_, visitor);
+    match_.describe(visitor);
     held_.describe(visitor);
     const bool holds = caret_.box && caret_.edits == caret_.box->edits();
     visitor.text("Session.Caret", "Box", holds ? std::string_view(caret_.box->name()) : "none");
@@ -141,13 +142,12 @@ void Session::describe(runtime::StateVisitor& visitor) const {
         visitor.flag(kPads[std::size_t(player)], "Connected", pads_connected_[std::size_t(player)]);
     }
     visitor.text("Session", "Shown", shown_ ? std::string_view(shown_->name()) : "none");
-    match_.describe(visitor);
 }
 
 void Session::describe_clockwork(runtime::StateVisitor& visitor) const {
     computer::describe_clockwork(program_, computer_, visitor);
+    match_.describe_clockwork(visitor);
     held_.describe_clockwork(visitor);
-    match_.describe(visitor);  // all clockwork: its looks move it on every millisecond
 }
 
 // ---- Listeners ------------------------------------------------------------------------------

@@ -74,10 +74,10 @@ public:
     // of a session built otherwise, before changing anything.
     void save(Snapshot& into) const;
     void restore(const Snapshot& snapshot);
-    // The game's fields (computer::describe), then the session's own: the held keys, the
-    // caret mark (Session.Caret), each pad's highlight and connection and the screen seen
-    // shown last (Session.Shown), then the match (Match.*). describe_clockwork tells the
-    // clockwork alone: the game's, the held keys' repeats and the match's.
+    // The game's fields (computer::describe), then the session's own: the match, the held
+    // keys, the caret mark (Session.Caret), each pad's highlight and connection and the screen
+    // seen shown last (Session.Shown). describe_clockwork tells the clockwork alone: the game's,
+    // the match's last look and the held keys' repeats.
     void describe(runtime::StateVisitor& visitor) const;
     void describe_clockwork(runtime::StateVisitor& visitor) const;
 

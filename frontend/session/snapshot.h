@@ -23,6 +23,7 @@ namespace session {
 
 struct Snapshot {
     computer::GameSnapshot game;
+    match::Match::State match;
     KeyRepeater::Snapshot held;
     // The caret mark, while it still holds for its box's text (it lapses when the text
     // changes); `box` is nobody's place when it does not.
@@ -34,7 +35,6 @@ struct Snapshot {
     std::array<int, 2> highlight{};  // each pad's portrait on the select screen
     std::array<bool, 2> pads_connected{};
     int shown = -1;  // the place of the screen shown at the last look; -1: none
-    match::Match::State match;
 
     // The memory it takes, every text counted in full.
     std::size_t bytes() const {

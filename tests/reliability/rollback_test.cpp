@@ -26,6 +26,7 @@ struct Play {
     const char* what;
     Pace pace;
     std::array<Level, 2> computer;
+    bool match = false;
 };
 
 void PrintTo(const Play& p, std::ostream* os) {
@@ -39,7 +40,8 @@ TEST_P(RollbackCheck, FindsEveryMillisecondAsItWasTheFirstTime) {
                        .hours = 1.5 / 60,
                        .pace = GetParam().pace,
                        .session_ms = kMinute + kMinute / 2,
-                       .computer = GetParam().computer};
+                       .computer = GetParam().computer,
+                       .match = GetParam().match};
     RollbackReport report = reliability::run_rollback(options);
     ASSERT_FALSE(report.fault) << report.fault->message;
     const reliability::RollbackFigures& f = report.figures;
@@ -52,10 +54,12 @@ TEST_P(RollbackCheck, FindsEveryMillisecondAsItWasTheFirstTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     People, RollbackCheck,
-    testing::Values(Play{"two people", Pace::Human, {Level::Person, Level::Person}},
-                    Play{"two people mashing", Pace::Burst, {Level::Person, Level::Person}},
-                    Play{"a person and the computer", Pace::Human, {Level::Person, Level::Hard}},
-                    Play{"a demo poked at", Pace::Human, {Level::Normal, Level::Easy}}),
+    testing::Values(
+        Play{"two people", Pace::Human, {Level::Person, Level::Person}},
+        Play{"two people mashing", Pace::Burst, {Level::Person, Level::Person}},
+        Play{"a person and the computer", Pace::Human, {Level::Person, Level::Hard}},
+        Play{"a demo poked at", Pace::Human, {Level::Normal, Level::Easy}},
+        Play{"a match against the computer", Pace::Burst, {Level::Person, Level::Hard}, true}),
     [](const testing::TestParamInfo<Play>& info) {
         std::string name = info.param.what;
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
@@ -100,6 +104,7 @@ struct PlantedFault {
     LeaveBehind leave;
     std::string field;  // the field the check names (its start, for the computer's mind)
     std::array<Level, 2> computer{Level::Person, Level::Person};
+    bool match = false;
 };
 
 void PrintTo(const PlantedFault& f, std::ostream* os) {
@@ -114,7 +119,8 @@ TEST_P(LeftOutOfTheSnapshot, IsCaughtByItsName) {
                        .hours = 0.2,
                        .pace = Pace::Human,
                        .session_ms = 2 * kMinute,
-                       .computer = fault.computer};
+                       .computer = fault.computer,
+                       .match = fault.match};
     RollbackReport report = reliability::run_rollback(options, leaving_behind(fault.leave));
     ASSERT_TRUE(report.fault) << fault.what << " was not missed in " << report.figures.simulated_ms
                               << " ms of play";
@@ -180,6 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      snapshot.pads_connected = now_of(s).pads_connected;
                                  },
                                  "Session.Pad"},
+                    PlantedFault{"the match",
+                                 [](session::Session& s, session::Snapshot& snapshot) {
+                                     snapshot.match = now_of(s).match;
+                                 },
+                                 "Match.",
+                                 {Level::Person, Level::Person},
+                                 true},
                     PlantedFault{"the screen seen shown",
                                  [](session::Session& s, session::Snapshot& snapshot) {
                                      snapshot.shown = now_of(s).shown;

@@ -105,12 +105,6 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (args.run.match && args.rollback) {
-        wrong(
-            "--match and --rollback go one at a time: the rollback check plays the endless "
-            "fight");
-        return std::nullopt;
-    }
     // A short run is one short session.
     args.run.session_ms = std::min(args.run.session_ms, runtime::Ms(args.run.hours * 3'600'000.0));
     return args;
