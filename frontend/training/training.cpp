@@ -1,5 +1,7 @@
 #include "frontend/training/training.h"
 
+#include <cstdio>
+
 namespace training {
 
 namespace {
@@ -9,9 +11,11 @@ constexpr const char* kNoState = "No state saved: F7 saves one";
 }  // namespace
 
 std::string seconds_text(runtime::Ms ms) {
-    std::string tenths = std::to_string((ms + 50) / 100);
-    if (tenths.size() < 2) tenths.insert(0, "0");
-    return tenths.substr(0, tenths.size() - 1) + "." + tenths.back() + " s";
+    // Tenths of a second, rounded: "1.0 s", "0.3 s".
+    const long long tenths = (static_cast<long long>(ms) + 50) / 100;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%lld s", tenths / 10, tenths % 10);
+    return text;
 }
 
 Training::Outcome Training::save(session::Session& session) {
