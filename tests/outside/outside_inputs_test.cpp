@@ -351,8 +351,9 @@ TEST_P(OutsideInput, SaysWhatIsWrongInOneLineExitsAsDocumentedAndStaysInBounds) 
             argv = {BRAWLBO2_COMPUTER_MATCH};
             break;
     }
-    if (argv.size() == 1) {
-        // The words of the value, as a shell splits them, each made first if it names a thing.
+    if (argv.size() == 1 && row.way != Way::GameSwitch) {
+        // The words of the value, as a shell splits them, each made first if it names a thing
+        // (a switch's value is the switch's alone, not the program's words).
         std::string_view words = row.value;
         for (std::size_t at = 0; at < words.size();) {
             std::size_t end = std::min(words.find(' ', at), words.size());
