@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "tests/case_names.h"
+
 namespace {
 
 using controls::Action;
@@ -39,6 +43,11 @@ struct Damaged {
     std::vector<std::pair<Slot, int>> keys;  // keys the reading must hold
     std::size_t faults;
 };
+
+// A case is named by what it damages.
+void PrintTo(const Damaged& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class DamagedFile : public testing::TestWithParam<Damaged> {};
 
@@ -115,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"codes and names",
                 {{"player1/punch", "186"}, {"player2/kick", "Space"}},
                 {{kP1Punch, 186}, {{PlayerNo::Two, Action::Kick}, 32}},
-                0}));
+                0}),
+    NameEachCase());
 
 TEST(ControlsFile, TheLineNamesTheFirstFaultAndCountsTheRest) {
     controls::Reading reading = controls::read_entries(

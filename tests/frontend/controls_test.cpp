@@ -131,6 +131,9 @@ TEST(Controls, AReboundKeyPlaysTheGameItsDefaultKeyPlays) {
 TEST(Controls, NoKeyOfTheFrontEndCanBeBound) {
     for (const frontend::FrontEndKey& key : frontend::kFrontEndKeys) {
         if (key.modifiers != Qt::NoModifier) continue;  // the plain key stays the players'
+        // Enter and Escape choose on a match's winner's banner, and only there: elsewhere they
+        // are keys like any other.
+        if (key.when == frontend::Whenever::MatchOver) continue;
         auto code = frontend::virtual_key_code(key.key, key.modifiers);
         ASSERT_TRUE(code.has_value()) << key.key;
         EXPECT_TRUE(controls::why_not_key(*code).has_value()) << key.key;

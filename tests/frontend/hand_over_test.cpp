@@ -90,6 +90,9 @@ TEST_P(HandOver, TheNextWindowTakesThePlaceAndIsOnScreenFirst) {
     EXPECT_EQ(select.windowState(), state) << c.what;
     EXPECT_EQ(select.geometry(), place) << c.what;
 
+    // Both players pick, as a click on a portrait does, wherever the window puts it.
+    session.click(session.portrait(fighters::PlayerNo::One, fighters::Character::Girl));
+    session.click(session.portrait(fighters::PlayerNo::Two, fighters::Character::Slime));
     run_to(200);
     ASSERT_TRUE(button(program.select.GoCommandButton).isEnabled());
     QTest::mouseClick(&button(program.select.GoCommandButton), Qt::LeftButton);  // "Done"
@@ -98,7 +101,11 @@ TEST_P(HandOver, TheNextWindowTakesThePlaceAndIsOnScreenFirst) {
     EXPECT_FALSE(select.isVisible());
     ASSERT_TRUE(battle.isVisible());
     EXPECT_EQ(battle.windowState(), state) << c.what;
-    EXPECT_EQ(battle.geometry(), place) << c.what;
+    // Maximised or full screen, the window system places the window that comes back; in a
+    // plain state it comes back exactly where the other one stood.
+    if (c.kept == Kept::Place) {
+        EXPECT_EQ(battle.geometry(), place) << c.what;
+    }
     EXPECT_EQ(battle.focusWidget(), &key_box()) << "the fight takes the keys again";
 
     EXPECT_EQ(watch.events_without_a_window, 0) << c.what;

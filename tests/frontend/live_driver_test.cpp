@@ -126,7 +126,10 @@ TEST_F(LiveGame, PortraitClicksPickAndTheNewFightTakesTheBoxBack) {
     EXPECT_FALSE(battle_window().isVisible());
 
     // The middle of Girl's portrait in player 1's row and of Slime's in player 2's row, under
-    // the frames drawn over them.
+    // the frames drawn over them, in the select window at its own size (it came at the battle
+    // window's).
+    select.resize(frontend::client_size(program.select.design()));
+    QCoreApplication::processEvents();
     run_to(20);
     QTest::mouseClick(&select, Qt::LeftButton, {}, QPoint(114, 280));
     QTest::mouseClick(&select, Qt::LeftButton, {}, QPoint(522, 280));

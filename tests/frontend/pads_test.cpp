@@ -451,6 +451,9 @@ TEST_F(PadGame, TheHighlightShowsOnlyWhileItsPadIsConnected) {
                           driver.window_of(program.battle).widget_for(program.battle.Command1)),
                       Qt::LeftButton);
     frontend::ScreenWindow& window = driver.window_of(program.select);
+    // At its own size (it came at the battle window's), where the frames' pixels are.
+    window.resize(frontend::client_size(program.select.design()));
+    QCoreApplication::processEvents();
     push(one, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // to Girl
     const frontend::PadHighlights& highlights = driver.highlights();
     auto colour_at = [&window](QPoint p) { return window.grab().toImage().pixelColor(p); };

@@ -285,7 +285,8 @@ TEST(FrontEndKeys, NeverReachTheGame) {
     EXPECT_TRUE(fight.driver.game_clock().paused());
     EXPECT_EQ(fight.driver.game_clock().slowdown(), 4);
     ASSERT_NE(fight.driver.training_view(), nullptr);
-    EXPECT_FALSE(fight.driver.training_view()->on());
+    // F3 twice: the training view with the code's names (a third press takes it away).
+    EXPECT_TRUE(fight.driver.training_view()->on());
     EXPECT_EQ(fight.driver.computer().level(PlayerNo::One), computer::Level::Normal);
 
     fight.key_box().setFocus();
