@@ -20,6 +20,8 @@ enum class Facing : std::uint8_t { Right = 0, Left = 1 };
 enum class Attack : std::uint8_t { Punch = 0, Kick = 1 };
 enum class Reaction : std::uint8_t { HighHurt, LowHurt, Fall };
 enum class PlayerNo : std::uint8_t { One = 0, Two = 1 };
+// Both players, in order: a rule for both is written once and given each of them.
+inline constexpr std::array<PlayerNo, 2> kPlayers = {PlayerNo::One, PlayerNo::Two};
 
 // Pose words of the frame table.
 enum class Pose : std::uint8_t { Stand, Sway, Step, Punch, Kick, HighHurt, LowHurt, Block, Fall };

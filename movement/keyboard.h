@@ -17,6 +17,9 @@ namespace movement {
 
 // What a game key does for its player.
 enum class Action : std::uint8_t { WalkLeft, WalkRight, Punch, Kick, Block };
+// Every action, in the order the controls name them.
+inline constexpr std::array<Action, 5> kActions = {Action::WalkLeft, Action::WalkRight,
+                                                   Action::Punch, Action::Kick, Action::Block};
 
 struct Binding {
     int code;  // virtual-key code

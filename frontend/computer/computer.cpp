@@ -30,7 +30,7 @@ bool Computer::locks_out(int code) const {
 
 void Computer::set_seed(std::int64_t seed) {
     seed_ = seed;
-    for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
+    for (PlayerNo p : fighters::kPlayers)
         players_[index(p)].chance = Chance(stream_seed(std::uint64_t(seed), int(p)));
 }
 
@@ -42,7 +42,7 @@ std::optional<Ms> Computer::next_due() const {
 }
 
 void Computer::act(Ms now) {
-    for (PlayerNo p : {PlayerNo::One, PlayerNo::Two}) {
+    for (PlayerNo p : fighters::kPlayers) {
         const Player& player = players_[index(p)];
         if (player.level != Level::Person && player.due <= now) act_for(p, now);
     }

@@ -25,9 +25,8 @@ namespace controls {
 using fighters::PlayerNo;
 using movement::Action;
 
-inline constexpr std::array<Action, 5> kActions = {Action::WalkLeft, Action::WalkRight,
-                                                   Action::Punch, Action::Kick, Action::Block};
-inline constexpr std::array<PlayerNo, 2> kPlayers = {PlayerNo::One, PlayerNo::Two};
+using fighters::kPlayers;
+using movement::kActions;
 
 // One player's action.
 struct Slot {

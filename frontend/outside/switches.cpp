@@ -115,7 +115,7 @@ void Switches::name_strangers() const {
         std::string known;
         for (const Switch& s : kSwitches)
             known += (known.empty() ? "" : ", ") + std::string(s.name);
-        complaints_.say(quoted(name) + " is no switch of the game (they are " + known +
+        complaints_.say(outside::quoted(name) + " is no switch of the game (they are " + known +
                         "); it changes nothing");
     }
 }

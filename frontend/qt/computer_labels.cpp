@@ -29,7 +29,7 @@ std::string ComputerLabels::text(PlayerNo player) const {
 }
 
 void ComputerLabels::paint(QPainter& painter, const runtime::Screen& screen) const {
-    for (PlayerNo player : {PlayerNo::One, PlayerNo::Two}) {
+    for (PlayerNo player : fighters::kPlayers) {
         std::string tag = text(player);
         auto twips = this->area(screen, player);
         if (tag.empty() || !twips) continue;

@@ -16,10 +16,6 @@ using fighters::PlayerNo;
 
 namespace {
 
-constexpr std::array<movement::Action, 5> kActions = {
-    movement::Action::WalkLeft, movement::Action::WalkRight, movement::Action::Punch,
-    movement::Action::Kick, movement::Action::Block};
-
 const char* action_words(pads::Action action) {
     switch (action) {
         case pads::Action::WalkLeft:
@@ -91,7 +87,7 @@ void ControlsCard::set_key_names(GameKeyNames names) {
 
 ControlsCard::Text ControlsCard::text() const {
     Text text;
-    for (movement::Action action : kActions) {
+    for (movement::Action action : movement::kActions) {
         pads::Action input = pads::action_of(action);
         text.rows.push_back(Row{action_words(input),
                                 {names_(PlayerNo::One, action), names_(PlayerNo::Two, action)},

@@ -6,11 +6,10 @@
 
 namespace frontend {
 
+using fighters::kPlayers;
 using fighters::PlayerNo;
 
 namespace {
-
-constexpr std::array<PlayerNo, 2> kPlayers = {PlayerNo::One, PlayerNo::Two};
 
 runtime::Rect intersection(const runtime::Rect& a, const runtime::Rect& b) {
     int left = std::max(a.left, b.left), top = std::max(a.top, b.top);

@@ -75,8 +75,7 @@ void TrainingKeys::run_until(session::Session& session, runtime::Ms t) {
 void TrainingKeys::went_back() {
     clock_.go_to(session_.now());
     windows_->game_went_back();
-    for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
-        windows_->repaint_tags(p);
+    for (fighters::PlayerNo p : fighters::kPlayers) windows_->repaint_tags(p);
     windows_->repaint_captions();
 }
 

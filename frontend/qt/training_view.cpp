@@ -12,13 +12,12 @@
 
 namespace frontend {
 
+using fighters::kPlayers;
 using fighters::PlayerNo;
 using training::Activity;
 using training::Result;
 
 namespace {
-
-constexpr std::array<PlayerNo, 2> kPlayers = {PlayerNo::One, PlayerNo::Two};
 
 // Layout, in twips of the battle screen. The panels lie under the health bars and the
 // computer's tags, beside the buttons; the strip across the sky above the caption band and

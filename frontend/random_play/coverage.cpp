@@ -81,7 +81,7 @@ void ReachWatch::look() {
 
     int busy = 0;
     bool out_of_health = false;
-    for (PlayerNo p : {PlayerNo::One, PlayerNo::Two}) {
+    for (PlayerNo p : fighters::kPlayers) {
         const fighters::Shown& shown = b.shown(b.side(p).fighter.picture());
         if (shown.known) ++reach_.pose_ms[std::size_t(shown.who)][std::size_t(shown.pose())];
         reach_.foreign_frame_ms += !shown.known || int(shown.who) != b.side(p).character;

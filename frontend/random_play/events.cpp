@@ -40,7 +40,7 @@ const PlayerKeys& player_keys_of(int player) {
                            types_capital ? kept(runtime::key_name(code, true)) : ""};
         };
         std::array<PlayerKeys, 2> all{};
-        for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
+        for (fighters::PlayerNo p : fighters::kPlayers) {
             using movement::Action;
             all[std::size_t(p)] = {name_of(p, Action::WalkLeft), name_of(p, Action::WalkRight),
                                    name_of(p, Action::Punch), name_of(p, Action::Kick),
@@ -70,7 +70,7 @@ std::span<const std::string_view> other_keys() {
 std::span<const std::string_view> portraits(fighters::PlayerNo player) {
     static const std::array<std::vector<std::string_view>, 2> names = [] {
         std::array<std::vector<std::string_view>, 2> all;
-        for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
+        for (fighters::PlayerNo p : fighters::kPlayers)
             for (fighters::Character c : fighters::kAllCharacters)
                 all[std::size_t(p)].push_back(kept(screens::SelectForm::portrait_name(p, c)));
         return all;

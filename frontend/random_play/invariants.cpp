@@ -10,11 +10,10 @@
 namespace reliability {
 
 using fighters::Attack;
+using fighters::kPlayers;
 using fighters::PlayerNo;
 
 namespace {
-
-constexpr std::array<PlayerNo, 2> kPlayers = {PlayerNo::One, PlayerNo::Two};
 
 // A fighter moves left only from above the left limit and right only from below the right
 // one; the largest single move is a fall's knock-back.

@@ -183,7 +183,7 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
 std::optional<Names::Accessor> Names::find_computer(std::string_view name) const {
     computer::Computer& c = computer_;
     session::Session* session = session_;
-    for (fighters::PlayerNo p : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
+    for (fighters::PlayerNo p : fighters::kPlayers) {
         if (name != (p == fighters::PlayerNo::One ? "Computer1" : "Computer2")) continue;
         return integer_accessor(
             std::string(name), 0, computer::kHighestLevel, [&c, p] { return int(c.level(p)); },

@@ -19,7 +19,7 @@ Recording::Recording(session::Session& session, std::ostream& out) : session_(se
             "# state the game ended in. brawlbo2-scenario FILE plays it again and checks it.\n";
     const computer::Computer& computer = session.computer();
     computer_seed(computer.seed());
-    for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
+    for (fighters::PlayerNo player : fighters::kPlayers)
         if (computer.plays(player)) computer_level(player, computer.level(player));
     if (session.match().on()) match_mode(true);
     session.listen(*this);

@@ -102,7 +102,7 @@ void Session::save(Snapshot& into) const {
     const bool holds = caret_.box && caret_.edits == caret_.box->edits();
     into.caret = {holds ? place_of(runtime, caret_.box) : ElementPlace{}, caret_.at.caret,
                   caret_.at.anchor};
-    for (PlayerNo player : {PlayerNo::One, PlayerNo::Two}) {
+    for (PlayerNo player : fighters::kPlayers) {
         into.highlight[std::size_t(player)] = int(highlight_.at(player));
         into.pads_connected[std::size_t(player)] = pads_connected_[std::size_t(player)];
     }
@@ -117,7 +117,7 @@ void Session::restore(const Snapshot& snapshot) {
     const runtime::TextBox* box = text_box_at(runtime, snapshot.caret.box);
     caret_ = box ? CaretMark{box, {snapshot.caret.caret, snapshot.caret.anchor}, box->edits()}
                  : CaretMark{};
-    for (PlayerNo player : {PlayerNo::One, PlayerNo::Two}) {
+    for (PlayerNo player : fighters::kPlayers) {
         highlight_.start(player, snapshot.highlight[std::size_t(player)]);
         pads_connected_[std::size_t(player)] = snapshot.pads_connected[std::size_t(player)];
     }
@@ -137,7 +137,7 @@ void Session::describe(runtime::StateVisitor& visitor) const {
     visitor.number("Session.Caret", "At", holds ? std::int64_t(caret_.at.caret) : -1);
     visitor.number("Session.Caret", "Anchor", holds ? std::int64_t(caret_.at.anchor) : -1);
     static constexpr std::array<std::string_view, 2> kPads = {"Session.Pad1", "Session.Pad2"};
-    for (PlayerNo player : {PlayerNo::One, PlayerNo::Two}) {
+    for (PlayerNo player : fighters::kPlayers) {
         visitor.number(kPads[std::size_t(player)], "Highlight", int(highlight_.at(player)));
         visitor.flag(kPads[std::size_t(player)], "Connected", pads_connected_[std::size_t(player)]);
     }

@@ -21,7 +21,7 @@ std::optional<Advantage> advantage_now(fighters::BattleForm& b, PlayerNo attacke
                                        runtime::Ms now) {
     Advantage a;
     a.attacker = attacker;
-    for (PlayerNo p : {PlayerNo::One, PlayerNo::Two}) {
+    for (PlayerNo p : fighters::kPlayers) {
         std::optional<runtime::Ms> at = acts_at(b, p, now);
         if (!at) return std::nullopt;
         a.acts_at[std::size_t(p)] = *at;

@@ -17,7 +17,7 @@ bool SaveSlot::restore(session::Session& session) const {
     std::array<bool, 2> connected = {session.pad_connected(PlayerNo::One),
                                      session.pad_connected(PlayerNo::Two)};
     session.restore(snapshot_);
-    for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
+    for (PlayerNo p : fighters::kPlayers)
         if (session.pad_connected(p) != connected[std::size_t(p)])
             session.pad(p, connected[std::size_t(p)]);
     return true;

@@ -56,7 +56,7 @@ std::string advantage_text(const Judgement& j) {
 Watch::Watch(screens::Program& program, std::function<bool()> repeating)
     : program_(program), repeating_(std::move(repeating)) {
     fighters::BattleForm& b = program_.battle;
-    for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
+    for (PlayerNo p : fighters::kPlayers)
         for (Attack a : {Attack::Punch, Attack::Kick}) wrap_attack(p, a);
 
     runtime::Timer& last_of_each_ms = b.list_timer(fighters::TimerJob::Indicators, std::nullopt);
@@ -148,8 +148,7 @@ void Watch::look(runtime::Ms now) {
         advantage_due_ = false;
         ++version_;
     }
-    for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
-        record(p, activity_of(program_.battle, p), now);
+    for (PlayerNo p : fighters::kPlayers) record(p, activity_of(program_.battle, p), now);
     forget_before(now - kHistoryMs);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/controls/keyboard_route.h"
+#include "tests/controls/slots.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ using controls::Slot;
 using fighters::PlayerNo;
 using Outcome = controls::Change::Outcome;
 
-constexpr Slot kP1Punch{PlayerNo::One, Action::Punch};
-constexpr Slot kP1Kick{PlayerNo::One, Action::Kick};
 constexpr Slot kP2Left{PlayerNo::Two, Action::WalkLeft};
 
 TEST(Bindings, StartWithTodaysKeysAndButtonsAndSendEveryKeyItsOldWay) {

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "tests/case_names.h"
+#include "tests/controls/slots.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ using controls::Entries;
 using controls::Slot;
 using fighters::PlayerNo;
 
-constexpr Slot kP1Punch{PlayerNo::One, Action::Punch};
-constexpr Slot kP1Kick{PlayerNo::One, Action::Kick};
 constexpr Slot kP2Block{PlayerNo::Two, Action::Block};
 
 TEST(ControlsFile, EveryBindingIsWrittenAndReadBack) {

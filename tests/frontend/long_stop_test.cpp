@@ -4,6 +4,8 @@
 // stays where it stood, and a slowed one runs its own share of the hour.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <cstdint>
 #include <functional>
@@ -113,6 +115,12 @@ TEST_F(LongStop, TheWindowsHoldStillWhileADemoCatchesUpAndThenFollowTheScreens) 
     EXPECT_GT(visits, 10) << "the demo never went to the select screen";
     EXPECT_EQ(painted.shown_or_hidden, 0) << "the window came and went while the game caught up";
     driver.wake();
+    // The window that goes stays until the next one is on screen: the hand-over takes a paint.
+    auto follow = [this] {
+        return battle_window().isVisible() == program.battle.visible() &&
+               driver.window_of(program.select).isVisible() == program.select.visible();
+    };
+    (void)QTest::qWaitFor(follow, 2000);
     EXPECT_EQ(battle_window().isVisible(), program.battle.visible());
     EXPECT_EQ(driver.window_of(program.select).isVisible(), program.select.visible());
 }

@@ -27,7 +27,7 @@ namespace {
 
 using fighters::PlayerNo;
 
-constexpr runtime::Ms kHour = 3'600'000;
+constexpr runtime::Ms kAnHour = 3'600'000;
 
 // One live game with everything it did: every tick, as "TIME NAME", in the order it ran.
 class LiveFight {
@@ -128,7 +128,7 @@ std::vector<std::vector<std::pair<std::string, std::string>>> play(LiveFight& fi
                                EXPECT_TRUE(fight.driver.game_clock().paused());
                                EXPECT_FALSE(fight.driver.planned_wake().has_value())
                                    << "a paused game wakes by itself";
-                               fight.run_to(fight.clock.now() + kHour);
+                               fight.run_to(fight.clock.now() + kAnHour);
                                EXPECT_EQ(fight.program.runtime.now(), game);
                                EXPECT_EQ(fight.ticks.size(), ticks) << "a tick ran while paused";
                                EXPECT_EQ(fight.program.battle.KeyDownText.text(), typed)
@@ -201,7 +201,7 @@ TEST(Steps, LandOnTheTicksThatChangeTheGame) {
     }
     stepped.press(Qt::Key_F6);  // while the game runs, F6 stops it
     ASSERT_TRUE(stepped.driver.game_clock().paused());
-    stepped.run_to(stepped.clock.now() + kHour);
+    stepped.run_to(stepped.clock.now() + kAnHour);
     ASSERT_EQ(stepped.program.runtime.now(), 200);
 
     // The moments, a millisecond at a time, at which the game changed.

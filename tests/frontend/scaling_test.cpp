@@ -27,6 +27,7 @@
 #include "frontend/scenario/script.h"
 #include "screens/program.h"
 #include "tests/frontend/hand_moved_clock.h"
+#include "tests/frontend/pixel_sample.h"
 
 namespace {
 
@@ -208,12 +209,6 @@ TEST(ScaledDrawing, TwiceTheWindowSizeDrawsAsTwiceThePixelDensity) {
 
 // ---------------------------------------------------------------------------------------
 // The bars beside the scene in a window of another shape.
-
-struct Sample {
-    const char* what;
-    QPoint at;
-    QColor colour;
-};
 
 void expect_samples(const QImage& image, const std::vector<Sample>& samples) {
     for (const Sample& s : samples)

@@ -9,14 +9,9 @@
 #include "frontend/qt/pixels.h"
 #include "frontend/qt/shot_studio.h"
 #include "screens/program.h"
+#include "tests/frontend/pixel_sample.h"
 
 namespace {
-
-struct Sample {
-    const char* what;
-    QPoint at;
-    QColor colour;
-};
 
 TEST(Shot, TheBattleScreenAtTimeZero) {
     screens::Program program;

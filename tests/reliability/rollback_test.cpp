@@ -20,7 +20,7 @@ using reliability::RollbackReport;
 using reliability::RunOptions;
 using runtime::Ms;
 
-constexpr Ms kMinute = 60'000;
+constexpr Ms kMinuteOfPlay = 60'000;
 
 struct Play {
     const char* what;
@@ -39,13 +39,13 @@ TEST_P(RollbackCheck, FindsEveryMillisecondAsItWasTheFirstTime) {
     RunOptions options{.seed = 11,
                        .hours = 1.5 / 60,
                        .pace = GetParam().pace,
-                       .session_ms = kMinute + kMinute / 2,
+                       .session_ms = kMinuteOfPlay + kMinuteOfPlay / 2,
                        .computer = GetParam().computer,
                        .match = GetParam().match};
     RollbackReport report = reliability::run_rollback(options);
     ASSERT_FALSE(report.fault) << report.fault->message;
     const reliability::RollbackFigures& f = report.figures;
-    EXPECT_GE(f.simulated_ms, kMinute + kMinute / 2);
+    EXPECT_GE(f.simulated_ms, kMinuteOfPlay + kMinuteOfPlay / 2);
     EXPECT_GT(f.rollbacks, 500u);
     EXPECT_GT(f.cold_rollbacks, 100u);
     EXPECT_GT(f.replayed_ms, 2 * f.simulated_ms) << "most of the play was run again";
@@ -99,7 +99,7 @@ std::size_t place_named(const Items& items, std::string_view name) {
                        items.begin());
 }
 
-struct PlantedFault {
+struct LeftOut {
     const char* what;
     LeaveBehind leave;
     std::string field;  // the field the check names (its start, for the computer's mind)
@@ -107,18 +107,18 @@ struct PlantedFault {
     bool match = false;
 };
 
-void PrintTo(const PlantedFault& f, std::ostream* os) {
+void PrintTo(const LeftOut& f, std::ostream* os) {
     *os << f.what;
 }
 
-class LeftOutOfTheSnapshot : public testing::TestWithParam<PlantedFault> {};
+class LeftOutOfTheSnapshot : public testing::TestWithParam<LeftOut> {};
 
 TEST_P(LeftOutOfTheSnapshot, IsCaughtByItsName) {
-    const PlantedFault& fault = GetParam();
+    const LeftOut& fault = GetParam();
     RunOptions options{.seed = 4,
                        .hours = 0.2,
                        .pace = Pace::Human,
-                       .session_ms = 2 * kMinute,
+                       .session_ms = 2 * kMinuteOfPlay,
                        .computer = fault.computer,
                        .match = fault.match};
     RollbackReport report = reliability::run_rollback(options, leaving_behind(fault.leave));
@@ -134,71 +134,69 @@ TEST_P(LeftOutOfTheSnapshot, IsCaughtByItsName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Planted, LeftOutOfTheSnapshot,
-    testing::Values(PlantedFault{"a variable",
-                                 [](session::Session& s, session::Snapshot& snapshot) {
-                                     const screens::Program& p = s.program();
-                                     std::size_t i = variable_place(p, "P1Stand");
-                                     snapshot.game.program.variables[i] =
-                                         p.variables()[i].variable->value();
-                                 },
-                                 "P1Stand"},
-                    PlantedFault{"a timer's due time",
-                                 [](session::Session& s, session::Snapshot& snapshot) {
-                                     const screens::Program& p = s.program();
-                                     std::size_t i =
-                                         place_named(p.battle.timers(), "HealthBarUpdater");
-                                     snapshot.game.program.runtime.screens[0].timers[i].due =
-                                         p.battle.timers()[i]->due();
-                                 },
-                                 "HealthBarUpdater.Due"},
-                    PlantedFault{"the key box's text",
-                                 [](session::Session& s, session::Snapshot& snapshot) {
-                                     const screens::Program& p = s.program();
-                                     std::size_t i =
-                                         place_named(p.battle.elements(), "KeyDownText");
-                                     snapshot.game.program.runtime.screens[0].elements[i].text =
-                                         runtime::SharedText(p.battle.KeyDownText.text());
-                                 },
-                                 "KeyDownText.Text"},
-                    PlantedFault{"the computer's mind",
-                                 [](session::Session& s, session::Snapshot& snapshot) {
-                                     s.computer().save(snapshot.game.computer);
-                                 },
-                                 "Computer2.",
-                                 {Level::Person, Level::Normal}},
-                    PlantedFault{"the held keys",
-                                 [](session::Session& s, session::Snapshot& snapshot) {
-                                     snapshot.held = now_of(s).held;
-                                 },
-                                 "HeldKey"},
-                    PlantedFault{"the caret mark",
-                                 [](session::Session& s, session::Snapshot& snapshot) {
-                                     snapshot.caret = now_of(s).caret;
-                                 },
-                                 "Session.Caret."},
-                    PlantedFault{"the pads' highlights",
-                                 [](session::Session& s, session::Snapshot& snapshot) {
-                                     snapshot.highlight = now_of(s).highlight;
-                                 },
-                                 "Session.Pad"},
-                    PlantedFault{"the pads connected",
-                                 [](session::Session& s, session::Snapshot& snapshot) {
-                                     snapshot.pads_connected = now_of(s).pads_connected;
-                                 },
-                                 "Session.Pad"},
-                    PlantedFault{"the match",
-                                 [](session::Session& s, session::Snapshot& snapshot) {
-                                     snapshot.match = now_of(s).match;
-                                 },
-                                 "Match.",
-                                 {Level::Person, Level::Person},
-                                 true},
-                    PlantedFault{"the screen seen shown",
-                                 [](session::Session& s, session::Snapshot& snapshot) {
-                                     snapshot.shown = now_of(s).shown;
-                                 },
-                                 "Session.Shown"}),
-    [](const testing::TestParamInfo<PlantedFault>& info) {
+    testing::Values(LeftOut{"a variable",
+                            [](session::Session& s, session::Snapshot& snapshot) {
+                                const screens::Program& p = s.program();
+                                std::size_t i = variable_place(p, "P1Stand");
+                                snapshot.game.program.variables[i] =
+                                    p.variables()[i].variable->value();
+                            },
+                            "P1Stand"},
+                    LeftOut{"a timer's due time",
+                            [](session::Session& s, session::Snapshot& snapshot) {
+                                const screens::Program& p = s.program();
+                                std::size_t i = place_named(p.battle.timers(), "HealthBarUpdater");
+                                snapshot.game.program.runtime.screens[0].timers[i].due =
+                                    p.battle.timers()[i]->due();
+                            },
+                            "HealthBarUpdater.Due"},
+                    LeftOut{"the key box's text",
+                            [](session::Session& s, session::Snapshot& snapshot) {
+                                const screens::Program& p = s.program();
+                                std::size_t i = place_named(p.battle.elements(), "KeyDownText");
+                                snapshot.game.program.runtime.screens[0].elements[i].text =
+                                    runtime::SharedText(p.battle.KeyDownText.text());
+                            },
+                            "KeyDownText.Text"},
+                    LeftOut{"the computer's mind",
+                            [](session::Session& s, session::Snapshot& snapshot) {
+                                s.computer().save(snapshot.game.computer);
+                            },
+                            "Computer2.",
+                            {Level::Person, Level::Normal}},
+                    LeftOut{"the held keys",
+                            [](session::Session& s, session::Snapshot& snapshot) {
+                                snapshot.held = now_of(s).held;
+                            },
+                            "HeldKey"},
+                    LeftOut{"the caret mark",
+                            [](session::Session& s, session::Snapshot& snapshot) {
+                                snapshot.caret = now_of(s).caret;
+                            },
+                            "Session.Caret."},
+                    LeftOut{"the pads' highlights",
+                            [](session::Session& s, session::Snapshot& snapshot) {
+                                snapshot.highlight = now_of(s).highlight;
+                            },
+                            "Session.Pad"},
+                    LeftOut{"the pads connected",
+                            [](session::Session& s, session::Snapshot& snapshot) {
+                                snapshot.pads_connected = now_of(s).pads_connected;
+                            },
+                            "Session.Pad"},
+                    LeftOut{"the match",
+                            [](session::Session& s, session::Snapshot& snapshot) {
+                                snapshot.match = now_of(s).match;
+                            },
+                            "Match.",
+                            {Level::Person, Level::Person},
+                            true},
+                    LeftOut{"the screen seen shown",
+                            [](session::Session& s, session::Snapshot& snapshot) {
+                                snapshot.shown = now_of(s).shown;
+                            },
+                            "Session.Shown"}),
+    [](const testing::TestParamInfo<LeftOut>& info) {
         std::string name = info.param.what;
         std::erase_if(name, [](char c) { return c == ' ' || c == '\''; });
         return name;
@@ -208,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
 // replays in the scenario runner, held keys, pads and caret included, and what it expects there
 // is the state of play that never went back.
 TEST(LeftOutOfTheSnapshot, ComesWithAScriptOfThePlayUpToIt) {
-    RunOptions options{.seed = 4, .hours = 0.2, .pace = Pace::Human, .session_ms = 2 * kMinute};
+    RunOptions options{
+        .seed = 4, .hours = 0.2, .pace = Pace::Human, .session_ms = 2 * kMinuteOfPlay};
     RollbackReport report = reliability::run_rollback(
         options, leaving_behind([](session::Session& s, session::Snapshot& snapshot) {
             const screens::Program& p = s.program();
@@ -236,7 +235,7 @@ TEST(LeftOutOfTheSnapshot, ComesWithAScriptOfThePlayUpToIt) {
 // A whole session of the check's play, held keys repeating, pads pressed and let go, the caret
 // moved, recorded and played again by the scenario runner: it ends as the session did.
 TEST(RollbackScript, PlaysTheSessionAgain) {
-    RunOptions options{.seed = 12, .hours = 0.1, .pace = Pace::Burst, .session_ms = kMinute};
+    RunOptions options{.seed = 12, .hours = 0.1, .pace = Pace::Burst, .session_ms = kMinuteOfPlay};
     std::vector<reliability::Event> events = reliability::session_events(options, 0);
     reliability::ComputerSide side = reliability::session_computer(options, 0);
     std::string script = reliability::rollback_script(events, side, {.seed = 5}, events.back().time,

@@ -22,9 +22,9 @@ using movement::Action;
 using training::Result;
 
 constexpr runtime::Ms kSetUp = 40;  // player 2 has turned to face player 1
-constexpr runtime::Ms kPressed = 50;
+constexpr runtime::Ms kPressedAt = 50;
 
-struct BlowCase {
+struct AdvantageCase {
     const char* what;
     Character one, two;
     PlayerNo attacker;
@@ -39,7 +39,7 @@ struct BlowCase {
 // if it holds one, and tries to raise it a millisecond later.
 class Play {
 public:
-    explicit Play(const BlowCase& c) : c_(c) {
+    explicit Play(const AdvantageCase& c) : c_(c) {
         screens::Program& program = s.program();
         program.module.P1Character = int(c.one);
         program.module.P2Character = int(c.two);
@@ -48,7 +48,7 @@ public:
         program.battle.Player1.set_left(3000);
         program.battle.Player2.set_left(3000 + c.gap);
         if (c.guard) press(other(c.attacker), Action::Block);
-        s.run_until(kPressed);
+        s.run_until(kPressedAt);
         press(c.attacker, c.attack == Attack::Punch ? Action::Punch : Action::Kick);
     }
     void press(PlayerNo player, Action action) {
@@ -68,18 +68,18 @@ public:
     session::Session s;
 
 private:
-    const BlowCase& c_;
+    const AdvantageCase& c_;
 };
 
-class ABlowsAdvantage : public testing::TestWithParam<BlowCase> {};
+class ABlowsAdvantage : public testing::TestWithParam<AdvantageCase> {};
 
 TEST_P(ABlowsAdvantage, SaysWhoTheGameLetsActFirst) {
-    const BlowCase& c = GetParam();
+    const AdvantageCase& c = GetParam();
     std::optional<training::Judgement> judged;
     {
         Play play(c);
         training::Watch watch(play.s.program(), nullptr);
-        play.s.run_until(kPressed + 2000);
+        play.s.run_until(kPressedAt + 2000);
         ASSERT_EQ(watch.judgements().size(), 1u);
         judged = watch.judgements().front();
     }
@@ -109,26 +109,26 @@ INSTANTIATE_TEST_SUITE_P(
     Advantage, ABlowsAdvantage,
     testing::Values(
         // Hurt for 500 ms against a punch that stands again 150 ms after its hit frame.
-        BlowCase{"high_hurt", Character::Man, Character::Man, One, Attack::Punch, 600, false,
-                 Result::Hit, One},
+        AdvantageCase{"high_hurt", Character::Man, Character::Man, One, Attack::Punch, 600, false,
+                      Result::Hit, One},
         // Knocked down for two seconds.
-        BlowCase{"fall", Character::Man, Character::Girl, One, Attack::Kick, 600, false,
-                 Result::Hit, One},
-        BlowCase{"low_hurt", Character::It, Character::Slime, One, Attack::Punch, 700, false,
-                 Result::Hit, One},
-        BlowCase{"player_2s_fall", Character::Rox, Character::Girl, Two, Attack::Kick, 500, false,
-                 Result::Hit, Two},
+        AdvantageCase{"fall", Character::Man, Character::Girl, One, Attack::Kick, 600, false,
+                      Result::Hit, One},
+        AdvantageCase{"low_hurt", Character::It, Character::Slime, One, Attack::Punch, 700, false,
+                      Result::Hit, One},
+        AdvantageCase{"player_2s_fall", Character::Rox, Character::Girl, Two, Attack::Kick, 500,
+                      false, Result::Hit, Two},
         // A guard drops at once: the defender is ahead by the attacker's last frame.
-        BlowCase{"blocked", Character::Girl, Character::Man, One, Attack::Punch, 600, true,
-                 Result::Blocked, Two},
-        BlowCase{"player_2s_blocked", Character::Man, Character::Slime, Two, Attack::Kick, 600,
-                 true, Result::Blocked, One},
+        AdvantageCase{"blocked", Character::Girl, Character::Man, One, Attack::Punch, 600, true,
+                      Result::Blocked, Two},
+        AdvantageCase{"player_2s_blocked", Character::Man, Character::Slime, Two, Attack::Kick, 600,
+                      true, Result::Blocked, One},
         // Out of reach: the defender stands all along.
-        BlowCase{"miss", Character::Rox, Character::It, One, Attack::Punch, 800, false,
-                 Result::Miss, Two},
-        BlowCase{"player_2s_miss", Character::Man, Character::Girl, Two, Attack::Punch, 2000, false,
-                 Result::Miss, One}),
-    [](const testing::TestParamInfo<BlowCase>& info) { return std::string(info.param.what); });
+        AdvantageCase{"miss", Character::Rox, Character::It, One, Attack::Punch, 800, false,
+                      Result::Miss, Two},
+        AdvantageCase{"player_2s_miss", Character::Man, Character::Girl, Two, Attack::Punch, 2000,
+                      false, Result::Miss, One}),
+    [](const testing::TestParamInfo<AdvantageCase>& info) { return std::string(info.param.what); });
 
 TEST(AdvantageText, SaysWhoActsFirstAfterWhichBlow) {
     training::Judgement j;

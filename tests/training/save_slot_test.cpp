@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "frontend/scenario/names.h"
+#include "tests/training/key_event.h"
 
 namespace {
 
 using fighters::PlayerNo;
-
-runtime::KeyEvent key(int code) {
-    return {code, false, runtime::typed_character(code, false)};
-}
 
 TEST(ASaveSlot, PutsTheWholeFightBackWithEveryKeyLetGo) {
     session::Session s;

@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "frontend/scenario/names.h"
+#include "tests/training/key_event.h"
 
 namespace {
 
 using fighters::PlayerNo;
 using training::Dummy;
-
-runtime::KeyEvent key(int code) {
-    return {code, false, runtime::typed_character(code, false)};
-}
 
 TEST(Training, SaysWhatEachStepDidAndGoesBackOnlyToTheSavedFight) {
     session::Session s;

@@ -121,10 +121,8 @@ private:
 
     void mash() {
         PlayerNo p = sides_[0].level ? PlayerNo::Two : PlayerNo::One;
-        static constexpr std::array<movement::Action, 5> kActions = {
-            movement::Action::WalkLeft, movement::Action::WalkRight, movement::Action::Punch,
-            movement::Action::Kick, movement::Action::Block};
-        int code = movement::key_for(p, kActions[masher_chance_.below(kActions.size())]);
+        const auto& actions = movement::kActions;
+        int code = movement::key_for(p, actions[masher_chance_.below(actions.size())]);
         program_.press_into_key_box({code, false, runtime::typed_character(code, false)});
     }
 
