@@ -160,7 +160,7 @@ Ms Peer::run(std::int64_t wall_now) {
     }
     if (state_ != State::Playing) return session_.now();
     if (wall_now - last_heard_ >= kGoneAfterMs) {
-        lost("The other side has not been heard from for 3 seconds.");
+        lost("The other side stopped answering.");
         return session_.now();
     }
     // The game's clock follows the wall clock; the side ahead runs a tenth slower until the

@@ -7,8 +7,8 @@
 // the token is dropped. Both sides start their game's clock when the handshake ends. Nothing
 // from the other side is trusted: bytes that are not a packet, a packet of the wrong kind for
 // the moment or with the wrong token, and packets past the rate limit are dropped and counted.
-// No packet for three seconds, or the other side's goodbye, and the other side is gone: the
-// game goes on locally. Wall time is the caller's steady clock in milliseconds.
+// No packet for two and a half seconds, or the other side's goodbye, and the other side is gone:
+// the game goes on locally. Wall time is the caller's steady clock in milliseconds.
 #pragma once
 
 #include <array>
@@ -26,7 +26,7 @@ namespace online {
 enum class Role : std::uint8_t { Host, Guest };
 enum class State : std::uint8_t { Connecting, Playing, Refused, Gone };
 
-inline constexpr std::int64_t kGoneAfterMs = 3000;      // without a packet from the other side
+inline constexpr std::int64_t kGoneAfterMs = 2500;      // without a packet: told within 3 s
 inline constexpr std::int64_t kNoAnswerAfterMs = 5000;  // a guest's hello unanswered
 inline constexpr std::int64_t kBeatMs = 16;             // an inputs packet at least this often
 inline constexpr std::int64_t kHelloEveryMs = 250;

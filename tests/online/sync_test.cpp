@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "frontend/online/peer.h"
+#include "frontend/online/random_hands.h"
 #include "frontend/online/simulated_link.h"
 #include "frontend/online/whole_game.h"
 #include "frontend/scenario/recording.h"
@@ -21,46 +22,6 @@ runtime::StateLines::Lines lines_of(const session::Session& session) {
     describe(session, lines);
     return lines.take();
 }
-
-// A person's play as random inputs: walks held for a while, blows, and now and then Start
-// (which clicks "Done" on the select screen) or Back (which leads there from a fight).
-class RandomHands {
-public:
-    explicit RandomHands(std::uint64_t seed) : random_(seed) {}
-
-    // What the player does at this wall millisecond, if anything.
-    template <typename Press>
-    void play(std::int64_t wall, Press&& press) {
-        if (wall < next_) return;
-        std::uniform_int_distribution<int> pick(0, 99);
-        const int roll = pick(random_);
-        if (held_) {
-            press(*held_, pads::Edge::Release);
-            held_.reset();
-        } else if (roll < 0) {  // walks wait for the held keys in snapshots
-            held_ = roll < 15 ? pads::Action::WalkLeft : pads::Action::WalkRight;
-            press(*held_, pads::Edge::Press);
-        } else if (roll < 88) {
-            const pads::Action blow = roll < 55   ? pads::Action::Punch
-                                      : roll < 80 ? pads::Action::Kick
-                                                  : pads::Action::Block;
-            press(blow, pads::Edge::Press);
-            press(blow, pads::Edge::Release);
-        } else if (roll < 97) {
-            press(pads::Action::Start, pads::Edge::Press);
-            press(pads::Action::Start, pads::Edge::Release);
-        } else {
-            press(pads::Action::Back, pads::Edge::Press);
-            press(pads::Action::Back, pads::Edge::Release);
-        }
-        next_ = wall + std::uniform_int_distribution<std::int64_t>(1, 400)(random_);
-    }
-
-private:
-    std::mt19937_64 random_;
-    std::int64_t next_ = 0;
-    std::optional<pads::Action> held_;
-};
 
 struct Row {
     const char* name;
@@ -104,7 +65,9 @@ Ends play_over(const Row& row, const Play& play) {
     host.set_round_trip(round_trip);
     guest.set_round_trip(round_trip);
     SimulatedLink link(row.link, play.seed);
-    RandomHands hands[2] = {RandomHands(play.seed * 2 + 1), RandomHands(play.seed * 2 + 2)};
+    // Walks wait for the session's held keys in its snapshots.
+    RandomHands hands[2] = {RandomHands(play.seed * 2 + 1, false),
+                            RandomHands(play.seed * 2 + 2, false)};
     std::mt19937_64 steps(play.seed);
     const std::int64_t settle = play.wall_ms + 3 * kGoneAfterMs / 4;
     for (std::int64_t wall = 0; wall < settle;
