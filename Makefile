@@ -20,12 +20,14 @@ build: deps
 	@cmake --build --preset $(PRESET)
 
 play: build
+	$(INSTALL_DEPS) --play
 	@$(BUILD)/bin/brawlbo2
 
 test: build
 	@ctest --preset $(PRESET)
 
-asan: deps
+asan:
+	$(INSTALL_DEPS) --asan
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
 	@ctest --preset asan
@@ -38,6 +40,7 @@ asan: deps
 SOAK_HOURS ?= 100
 SEED ?= 1
 soak: build
+	$(INSTALL_DEPS) --soak
 	@tests/reliability/soak $(BUILD) $(SOAK_HOURS) 8 $(SEED)
 
 # Random play through the real windows (offscreen), each seed's recording played again by the
@@ -55,7 +58,8 @@ live-soak: build
 # input, scenario scripts and an online game's packets; their corpora grow in build/fuzz/ from
 # run to run.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	$(INSTALL_DEPS) --fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz --target brawlbo2-fuzz-input brawlbo2-fuzz-script \
 	  brawlbo2-fuzz-packet
@@ -66,7 +70,7 @@ fuzz: deps
 bench:
 	$(INSTALL_DEPS) --bench
 	@cmake --preset $(PRESET) >/dev/null
-	@cmake --build --preset $(PRESET)
+	@cmake --build --preset $(PRESET) --target all benchmarks
 	@tools/measure/report $(BUILD)
 
 # The Debian package, build/package/brawlbo2_VERSION_ARCH.deb: a build of its own with

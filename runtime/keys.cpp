@@ -25,10 +25,19 @@ constexpr std::array<std::pair<std::string_view, int>, 9> kNamed = {
 std::string key_name(int code, bool shift) {
     for (auto [n, named_code] : kNamed)
         if (code == named_code) return std::string(n);
-    if (code >= 'A' && code <= 'Z') return (shift ? "Shift+" : "") + std::string(1, char(code));
+    // Built by appending: GCC 12 at -O3 warns (-Wrestrict) of a text put before a temporary
+    // string, where nothing overlaps.
+    std::string name;
+    if (code >= 'A' && code <= 'Z') {
+        if (shift) name = "Shift+";
+        name += char(code);
+        return name;
+    }
     if (code >= '0' && code <= '9') return std::string(1, char(code));
     // A code of one digit is written with a leading 0: "7" is the digit key 7.
-    return (code >= 0 && code <= 9 ? "0" : "") + std::to_string(code);
+    if (code >= 0 && code <= 9) name = "0";
+    name += std::to_string(code);
+    return name;
 }
 
 std::optional<KeyEvent> parse_key(std::string_view name) {

@@ -65,11 +65,7 @@ void wire_screen_flow(Program& program) {
         battle.hide();
         select.show();
     };
-    select.GoCommandButton.on_click = [&battle, &select] {  // "Done"
-        select.refresh();
-        battle.show();
-        select.hide();
-    };
+    select.GoCommandButton.on_click = [&program] { program.start_fight(); };  // "Done"
     // Moves player 1 across the stage and nothing else; the facing checks turn both fighters.
     battle.Command3.on_click = [&battle] { battle.Player1.set_left(kCommand3Left); };
 }

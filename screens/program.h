@@ -49,6 +49,14 @@ public:
         battle.press_key_into(battle.KeyDownText, key);
     }
     runtime::Screen* shown_screen() const { return runtime.shown_screen(); }
+    // What "Done" does: the select screen repainted, the battle screen shown (its activation
+    // sets up a new fight with the chosen pair), the select screen hidden. Match mode starts
+    // its rounds by the same steps.
+    void start_fight() {
+        select.refresh();
+        battle.show();
+        select.hide();
+    }
 
     // Every variable, the selection values first, then the battle screen's and the select
     // screen's: the one list that scripts and snapshots read.

@@ -58,7 +58,12 @@ void Computer::act_for(PlayerNo player, Ms now) {
         if (battle) p.brain.restart(now);
         if (select) p.picker.restart(now, p.chance);
     }
-    if (battle) {
+    if (battle && match_ && match_->holds()) {
+        // The match holds the fight: nothing to press; a fresh look when the next round starts.
+        p.brain.restart(now);
+        if (player == PlayerNo::One && demo()) host_demo(now);
+        p.due = now + Picker::kLookMs;
+    } else if (battle) {
         Hands hands = [this, player, now](movement::Action action) {
             int code = movement::key_for(player, action);
             last_input_ = now;
@@ -79,6 +84,19 @@ void Computer::act_for(PlayerNo player, Ms now) {
 void Computer::host_demo(Ms now) {
     // A demo's fight has no end either; once a bar has been empty a while, the computer
     // goes back to the select screen, where both computers pick a new pair.
+    if (match_ && match_->on()) {
+        // A match ends by itself; once its winner's banner has shown a while, a new pair.
+        if (match_->phase() != match::Phase::Over) {
+            bar_empty_since_.reset();
+            return;
+        }
+        if (!bar_empty_since_) bar_empty_since_ = now;
+        if (now - *bar_empty_since_ < kDemoRoundOverMs) return;
+        bar_empty_since_.reset();
+        last_input_ = now;
+        match_->choose(match::Choice::Select);
+        return;
+    }
     const fighters::BattleForm& b = program_.battle;
     if (b.Player1HealthBar.width() > 0 && b.Player2HealthBar.width() > 0) {
         bar_empty_since_.reset();

@@ -19,6 +19,7 @@
 #include "frontend/computer/level.h"
 #include "frontend/computer/picker.h"
 #include "frontend/computer/sight.h"
+#include "frontend/match/match.h"
 #include "screens/program.h"
 
 namespace computer {
@@ -60,11 +61,18 @@ public:
     // move of the computer in time order. Without a computer player, simply the ticks.
     void run_until(runtime::Ms t);
 
+    // The match the computer plays in match mode: it presses nothing while the match holds
+    // the fight, and in a demo it leaves the winner's banner for the select screen, where both
+    // computers pick a new pair. Without one (or with match mode off) it plays the endless
+    // fight. `match` must outlive the computer or be let go first (nullptr).
+    void follow(match::Match* match) { match_ = match; }
+
     // When the computer last pressed a key or clicked, if it has.
     std::optional<runtime::Ms> last_input() const { return last_input_; }
 
-    // In a demo, how long a fight goes on after a health bar has run out before the computer
-    // goes back to the select screen for a new pair.
+    // In a demo, how long a fight goes on after a health bar has run out (in match mode: how
+    // long the winner's banner shows) before the computer goes back to the select screen for
+    // a new pair.
     static constexpr int kDemoRoundOverMs = 3000;
 
 private:
@@ -114,6 +122,7 @@ private:
     std::int64_t seed_ = kFirstSeed;
     std::optional<runtime::Ms> bar_empty_since_;  // a demo's fight has run out of health
     std::optional<runtime::Ms> last_input_;
+    match::Match* match_ = nullptr;
 };
 
 }  // namespace computer

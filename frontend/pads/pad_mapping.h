@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+#include "frontend/pads/pad_buttons.h"
 #include "frontend/pads/player_input.h"
 
 namespace pads {
@@ -18,19 +19,21 @@ struct ButtonBinding {
     Action action;
 };
 
-// clang-format off
-inline constexpr std::array<ButtonBinding, 9> kPadButtons = {{
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Action::WalkLeft},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Action::WalkRight},
-    {SDL_CONTROLLER_BUTTON_X, Action::Punch},              // west: X, Square
-    {SDL_CONTROLLER_BUTTON_A, Action::Kick},               // south: A, Cross; picks a fighter
-    {SDL_CONTROLLER_BUTTON_B, Action::Block},              // east: B, Circle
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Action::Block},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Action::Block},
-    {SDL_CONTROLLER_BUTTON_BACK, Action::Back},            // Back, Select, Share
-    {SDL_CONTROLLER_BUTTON_START, Action::Start},          // Start, Options
-}};
-// clang-format on
+// The buttons' default actions (pad_buttons.h) in SDL's words.
+inline constexpr std::array<ButtonBinding, kButtonActions.size()> kPadButtons = [] {
+    std::array<ButtonBinding, kButtonActions.size()> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = {SDL_GameControllerButton(kButtonActions[i].button), kButtonActions[i].action};
+    return table;
+}();
+
+// The buttons are numbered as SDL numbers them.
+static_assert(int(Button::South) == SDL_CONTROLLER_BUTTON_A &&
+              int(Button::West) == SDL_CONTROLLER_BUTTON_X &&
+              int(Button::LeftShoulder) == SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
+              int(Button::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT &&
+              int(Button::Touchpad) == SDL_CONTROLLER_BUTTON_TOUCHPAD &&
+              kButtonCount == SDL_CONTROLLER_BUTTON_MAX);
 
 constexpr std::optional<Action> button_action(int button) {
     for (const ButtonBinding& b : kPadButtons)

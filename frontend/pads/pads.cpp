@@ -101,10 +101,24 @@ void Pads::removed(int instance) {
     if (player && on_pad) on_pad(*player, false);
 }
 
+void Pads::set_buttons(fighters::PlayerNo player, const ButtonMap& map) {
+    // A walk held by a button lets go first: its release would ask for something else now.
+    for (Pad& pad : pads_)
+        if (slots_.player_of(pad.id) == player)
+            for (Action way : {Action::WalkLeft, Action::WalkRight})
+                steer(pad, &Pad::dpad, way, false);
+    maps_[std::size_t(player)] = map;
+}
+
 void Pads::button(int instance, int button, Edge edge) {
     Pad* pad = find(instance);
-    auto action = button_action(button);
-    if (!pad || !action) return;
+    if (!pad || button < 0 || button >= kButtonCount) return;
+    auto player = slots_.player_of(pad->id);
+    if (on_button && on_button(player, Button(button), edge)) return;
+    static constexpr ButtonMap kDefaults = default_button_map();
+    const ButtonMap& map = player ? maps_[std::size_t(*player)] : kDefaults;
+    auto action = map[std::size_t(button)];
+    if (!action) return;
     if (is_walk(*action))
         steer(*pad, &Pad::dpad, *action, edge == Edge::Press);
     else

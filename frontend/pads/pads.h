@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/pads/pad_buttons.h"
 #include "frontend/pads/pad_slots.h"
 #include "frontend/pads/player_input.h"
 
@@ -40,8 +41,17 @@ public:
     // virtual pads, has none), to watch for input.
     std::vector<std::string> device_files() const;
 
+    // What each button of a player's pad asks for: the defaults (pad_buttons.h) until the
+    // player binds buttons of their own. A waiting pad's buttons ask for the defaults.
+    void set_buttons(fighters::PlayerNo player, const ButtonMap& map);
+    const ButtonMap& buttons(fighters::PlayerNo player) const { return maps_[std::size_t(player)]; }
+
     // A player's input, from the pad that drives the player.
     std::function<void(const PlayerInput&)> on_input;
+    // Every button pressed or let go on any pad, before it asks for anything: when this
+    // returns true, the button is taken (the controls take it to bind it) and asks for
+    // nothing. The player is the pad's, if it drives one.
+    std::function<bool(std::optional<fighters::PlayerNo>, Button, Edge)> on_button;
     // A player's pad came (true) or went (false).
     std::function<void(fighters::PlayerNo, bool)> on_pad;
 
@@ -68,6 +78,7 @@ private:
     bool started_ = false;
     std::vector<Pad> pads_;  // in the order they were connected
     PadSlots slots_;
+    std::array<ButtonMap, 2> maps_{default_button_map(), default_button_map()};
 };
 
 }  // namespace pads

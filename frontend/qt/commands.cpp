@@ -25,6 +25,18 @@ void Commands::run(Command command) {
         case Command::TrainingView:
             pacer_.deliver([this] { windows_.toggle_training_view(); });
             break;
+        case Command::MatchMode:
+            toggle_match_mode();
+            break;
+        case Command::Rematch:
+        case Command::MatchToSelect:
+            pacer_.deliver([this, command] {
+                session_.choose(command == Command::Rematch ? match::Choice::Rematch
+                                                            : match::Choice::Select);
+            });
+        case Command::Controls:
+            if (open_controls) open_controls();
+            break;
         case Command::FullScreen:
         case Command::LeaveFullScreen:
             break;  // the window's own
@@ -36,6 +48,10 @@ void Commands::cycle_computer(fighters::PlayerNo player) {
         session_.set_computer(player, computer::next_level(session_.computer().level(player)));
         windows_.repaint_tags(player);
     });
+}
+
+void Commands::toggle_match_mode() {
+    pacer_.deliver([this] { session_.set_match_mode(!session_.match().on()); });
 }
 
 }  // namespace frontend

@@ -1,5 +1,5 @@
-// The live game's own keys: full screen, the computer players, pause, slow motion, the step
-// and the training view. This is their one table; every window looks a key up here before
+// The live game's own keys: full screen, the computer players, pause, slow motion, the step,
+// the training view and match mode. This is their one table; every window looks a key up here before
 // the game may see it, and a key found here never reaches the game.
 #pragma once
 
@@ -19,12 +19,17 @@ enum class Command : std::uint8_t {
     Step,             // while paused: on to the next tick that changes something
     StepTick,         // while paused: on to the next millisecond at which a timer is due
     TrainingView,     // the training view over the stage on or off
+    MatchMode,        // match mode on (a match starts from a fresh fight) or off
+    Rematch,          // on the winner's banner: a rematch with the same pair
+    MatchToSelect,    // on the winner's banner: back to the select screen
+    Controls,         // the players' controls: keys and pad buttons
 };
 
 // When a key is the front end's.
 enum class Whenever : std::uint8_t {
     Always,
     InFullScreen,  // otherwise the key is the game's as any other key
+    MatchOver,     // while a match's winner's banner shows; otherwise the game's
 };
 
 struct FrontEndKey {
@@ -36,7 +41,7 @@ struct FrontEndKey {
 };
 
 // clang-format off
-inline constexpr std::array<FrontEndKey, 11> kFrontEndKeys = {{
+inline constexpr std::array<FrontEndKey, 16> kFrontEndKeys = {{
     {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
@@ -48,11 +53,17 @@ inline constexpr std::array<FrontEndKey, 11> kFrontEndKeys = {{
     {Qt::Key_F6, Qt::NoModifier, Command::Step, Whenever::Always, true},
     {Qt::Key_F6, Qt::ShiftModifier, Command::StepTick, Whenever::Always, true},
     {Qt::Key_F3, Qt::NoModifier, Command::TrainingView, Whenever::Always, false},
+    {Qt::Key_M, Qt::ControlModifier, Command::MatchMode, Whenever::Always, false},
+    {Qt::Key_Return, Qt::NoModifier, Command::Rematch, Whenever::MatchOver, false},
+    {Qt::Key_Enter, Qt::NoModifier, Command::Rematch, Whenever::MatchOver, false},
+    {Qt::Key_Escape, Qt::NoModifier, Command::MatchToSelect, Whenever::MatchOver, false},
+    {Qt::Key_F12, Qt::NoModifier, Command::Controls, Whenever::Always, false},
 }};
 // clang-format on
 
 // The front end's key a key event is, if it is one; `full_screen` says whether the window
-// is in full screen now.
-std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_screen);
+// is in full screen now, `match_over` whether a match's winner's banner shows.
+std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_screen,
+                                         bool match_over = false);
 
 }  // namespace frontend

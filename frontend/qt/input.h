@@ -55,6 +55,8 @@ public:
     // One of the front end's own keys (front_end_keys.h) that is not the window's own
     // business, pressed in any window.
     virtual void command(Command) {}
+    // Whether a match's winner's banner shows, when Enter and Escape are its choices.
+    virtual bool match_over() const { return false; }
 };
 
 // The key-down event of a text box as the desktop fires it: only while the box has the

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 
+#include "frontend/controls/keyboard_route.h"
 #include "frontend/qt/switches.h"
 
 namespace frontend {
@@ -29,6 +30,10 @@ LiveDriver::LiveDriver(session::Session& session, const Clock& clock)
     : session_(seeded(session)), clock_(clock), recorder_(session) {
     windows_.on_close = [this] { quit(); };
     windows_.on_painted = [this] { painted(); };
+    // What went wrong with the recording's file is said in the windows' titles too: a player
+    // who asked for a recording sees that it stopped, not only a terminal.
+    if (auto trouble = recorder_.trouble()) windows_.set_title_note(*trouble);
+    recorder_.on_trouble = [this](const std::string& trouble) { windows_.set_title_note(trouble); };
     clock_log_ = ClockLog::from_switch(
         session.program(), clock, [this] { return pacer_.wake_count(); }, pacer_.refresh_ms());
 }
@@ -64,6 +69,17 @@ void LiveDriver::painted() {
 
 KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
                                 KeyOrigin origin) {
+    switch (controls::Route route = controls::route_key(bindings_, key.code); route.way) {
+        case controls::Route::Way::AsIs:
+            break;
+        case controls::Route::Way::Dropped:
+            return KeyVerdict::Swallow;  // its action is on another key now
+        case controls::Route::Way::Bound:
+            // The session repeats a held key itself; the keyboard's own repeats are dropped.
+            if (origin == KeyOrigin::Press)
+                player_input(controls::bound_input(route.slot, pads::Edge::Press));
+            return KeyVerdict::Swallow;  // the game's key types its own letter
+    }
     // The person's own keys for a fighter the computer plays do nothing, not even type.
     if (session_.computer().locks_out(key.code)) return KeyVerdict::Swallow;
     caret_rest_.wake();
@@ -75,6 +91,16 @@ KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& 
 }
 
 void LiveDriver::key_up(int code) {
+    switch (controls::Route route = controls::route_key(bindings_, code); route.way) {
+        case controls::Route::Way::AsIs:
+            break;
+        case controls::Route::Way::Dropped:
+            return;
+        case controls::Route::Way::Bound:
+            if (session_.keyboard_holds(movement::key_for(route.slot.player, route.slot.action)))
+                player_input(controls::bound_input(route.slot, pads::Edge::Release));
+            return;
+    }
     if (!session_.keyboard_holds(code)) return;
     pacer_.deliver([this, code] { session_.keyboard_key_up(code); });
 }
@@ -123,6 +149,19 @@ void LiveDriver::player_input(const pads::PlayerInput& input) {
         if (session_.player_input(input) == session::Session::PadAsk::Pause)
             commands_.run(Command::Pause);
     });
+}
+
+bool LiveDriver::pad_button(std::optional<fighters::PlayerNo> player, pads::Button button,
+                            pads::Edge edge) {
+    return on_pad_button && on_pad_button(player, button, edge);
+}
+
+void LiveDriver::set_bindings(const controls::Bindings& bindings) {
+    if (bindings == bindings_) return;
+    // A key held now would be let go under other bindings than it was pressed with.
+    keys_lost();
+    bindings_ = bindings;
+    if (on_bindings) on_bindings(bindings_);
 }
 
 void LiveDriver::player_pad(fighters::PlayerNo player, bool connected) {

@@ -9,6 +9,8 @@
 //   - the windows (windows.h) follow their screens, with the front end's drawings over them;
 //   - the commands (commands.h) are the front end's own keys: F1 and F2 for the computer
 //     players, Pause, F5 and F6 for the game's clock, F3 for the training view;
+//   - the players' controls (frontend/controls): a key bound to an action presses the game's
+//     own key for it, as a pad does; with today's keys the keyboard's way is untouched;
 //   - the caret's rest (caret_rest.h), and two developer switches: the recording of play
 //     (BRAWLBO2_RECORD, recorder.h) and the clock log (BRAWLBO2_CLOCK_LOG, clock_log.h).
 // Input from the windows and the pads comes here and goes to the session through the pacer.
@@ -24,6 +26,8 @@
 #include <ostream>
 #include <vector>
 
+#include "frontend/controls/bindings.h"
+#include "frontend/pads/pad_buttons.h"
 #include "frontend/pads/player_input.h"
 #include "frontend/qt/caret_rest.h"
 #include "frontend/qt/clock.h"
@@ -77,11 +81,23 @@ public:
     const TrainingView* training_view() const { return windows_.training_view(); }
     void record_to(std::ostream& out) { recorder_.record_to(out); }
     scenario::Recording* recording() { return recorder_.recording(); }
+    Recorder& recorder() { return recorder_; }
 
     // A player's input from a pad, or from whatever else plays for a person (session.h).
     void player_input(const pads::PlayerInput& input);
     // A player's pad came or went: its highlight on the select screen shows or hides.
     void player_pad(fighters::PlayerNo player, bool connected);
+    // Any pad's button pressed or let go, before it asks for anything: whether the controls
+    // took it (the controls dialog waits for a button to bind).
+    bool pad_button(std::optional<fighters::PlayerNo> player, pads::Button button, pads::Edge edge);
+    std::function<bool(std::optional<fighters::PlayerNo>, pads::Button, pads::Edge)> on_pad_button;
+
+    // The players' controls (frontend/controls): today's keys and buttons until a player binds
+    // others. Setting them lets go of the keys the keyboard holds, and tells on_bindings (the
+    // pads' watch, which hands each pad its buttons).
+    const controls::Bindings& bindings() const { return bindings_; }
+    void set_bindings(const controls::Bindings& bindings);
+    std::function<void(const controls::Bindings&)> on_bindings;
 
     // Input from the windows.
     KeyVerdict key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
@@ -98,6 +114,9 @@ public:
     void before_paint() override { pacer_.before_paint(); }
     bool may_paint(ScreenWindow& window) override { return pacer_.may_paint(window); }
     void command(Command command) override { commands_.run(command); }
+    bool match_over() const override {
+        return session_.match().on() && session_.match().phase() == match::Phase::Over;
+    }
 
 private:
     void painted();
@@ -110,6 +129,7 @@ private:
     Commands commands_{session_, pacer_, windows_};
     CaretRest caret_rest_{clock_};
     Recorder recorder_;
+    controls::Bindings bindings_;
     std::unique_ptr<ClockLog> clock_log_;  // only with BRAWLBO2_CLOCK_LOG
     bool painted_once_ = false;
 };

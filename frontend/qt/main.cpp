@@ -5,9 +5,17 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "assets/art.h"
+#include "frontend/outside/command_line.h"
+#include "frontend/outside/complaints.h"
+#include "frontend/outside/runtime_dir.h"
+#include "frontend/outside/switches.h"
 #include "frontend/qt/clock.h"
+#include "frontend/qt/controls_dialog.h"
+#include "frontend/qt/controls_store.h"
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/end_signals.h"
 #include "frontend/qt/live_driver.h"
@@ -15,7 +23,34 @@
 #include "frontend/qt/virtual_pad_feed.h"
 #include "frontend/session/session.h"
 
+namespace {
+
+// Exit statuses: 0 played (or helped), 1 no window could open, 2 a wrong command line.
+constexpr int kWrongCommandLine = 2;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The command line first: --help and --version need no display.
+    const outside::Complaints complaints;
+    auto request = outside::read_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (!request) {
+        complaints.say(request.why());
+        return kWrongCommandLine;
+    }
+    if (request->help) {
+        std::fputs(outside::help_text("brawlbo2").c_str(), stdout);
+        return 0;
+    }
+    if (request->version) {
+        std::puts("Brawlbo 2 " BRAWLBO2_VERSION);
+        return 0;
+    }
+    if (!request->not_built.empty()) {
+        complaints.say(request->not_built.front() + " is not in this build");
+        return kWrongCommandLine;
+    }
+    outside::Switches(complaints).name_strangers();
     if (auto problem = frontend::why_no_window()) {
         std::fprintf(stderr, "brawlbo2: cannot open a window: %s\n", problem->c_str());
         return 1;
@@ -26,6 +61,7 @@ int main(int argc, char** argv) {
     // makes Qt wait for the server before every paint.
     for (const char* setting : {"QT_NO_GLIB", "QT_XCB_NO_MITSHM"})
         if (!qEnvironmentVariableIsSet(setting)) qputenv(setting, "1");
+    outside::PrivateRuntimeDir runtime_dir;  // where the session has no XDG_RUNTIME_DIR
     std::optional<QApplication> application;
     {
         frontend::FatalMessagesEndQuietly guard("brawlbo2");
@@ -36,9 +72,22 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(BRAWLBO2_APP_ID));
 
     session::Session session(frontend::desktop_repeat_timing());
+    if (request->match) session.set_match_mode(true);
     frontend::WallClock::follow_stop_switch();
     frontend::WallClock clock;
     frontend::LiveDriver driver(session, clock);
+    // The players' controls as they left them, if they ever changed them; F12 and the select
+    // screen's link open the dialog that changes them.
+    frontend::ControlsStore controls_store;
+    driver.set_bindings(controls_store.load());
+    std::unique_ptr<frontend::ControlsDialog> controls_dialog;
+    driver.commands().open_controls = [&] {
+        if (!controls_dialog)
+            controls_dialog = std::make_unique<frontend::ControlsDialog>(driver, controls_store);
+        controls_dialog->open_over(QApplication::activeWindow());
+    };
+    frontend::add_controls_link(driver.window_of(session.program().select),
+                                [&] { driver.commands().run(frontend::Command::Controls); });
     // `kill` and Ctrl+C end the game as closing its window does: exit status 0.
     frontend::EndOnSignals end_on_signals([&driver] { driver.quit(); });
     frontend::PadWatch pads(driver);
@@ -49,15 +98,14 @@ int main(int argc, char** argv) {
     driver.on_first_paint = [&] {
         QTimer::singleShot(0, [] { QApplication::setWindowIcon(assets::window_icon()); });
         QTimer::singleShot(0, [&] {
-            QByteArray fifo = qgetenv("BRAWLBO2_VIRTUAL_PADS");
+            auto fifo = outside::Switches(complaints).virtual_pads();
             if (auto problem = pads.start()) {
-                if (!fifo.isEmpty())
-                    std::fprintf(stderr, "brawlbo2: no pads: %s\n", problem->c_str());
+                if (fifo) complaints.say("no pads: " + *problem);
                 return;
             }
-            if (!fifo.isEmpty())
-                virtual_pads = std::make_unique<frontend::VirtualPadFeed>(pads, session.program(),
-                                                                          fifo.toStdString());
+            if (fifo)
+                virtual_pads =
+                    std::make_unique<frontend::VirtualPadFeed>(pads, session.program(), *fifo);
         });
     };
     driver.start();

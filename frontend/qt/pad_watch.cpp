@@ -27,6 +27,15 @@ PadWatch::PadWatch(LiveDriver& driver, QString input_devices)
     pads_.on_pad = [this](fighters::PlayerNo player, bool connected) {
         driver_.player_pad(player, connected);
     };
+    pads_.on_button = [this](std::optional<fighters::PlayerNo> player, pads::Button button,
+                             pads::Edge edge) { return driver_.pad_button(player, button, edge); };
+    // Each player's pad asks for what the players' controls bind its buttons to.
+    auto follow_bindings = [this](const controls::Bindings& bindings) {
+        for (fighters::PlayerNo player : controls::kPlayers)
+            pads_.set_buttons(player, bindings.button_map(player));
+    };
+    follow_bindings(driver_.bindings());
+    driver_.on_bindings = follow_bindings;
     settle_timer_.setSingleShot(true);
     connect(&settle_timer_, &QTimer::timeout, this, [this] { settle(); });
     connect(&device_list_, &QFileSystemWatcher::directoryChanged, this,
@@ -34,6 +43,7 @@ PadWatch::PadWatch(LiveDriver& driver, QString input_devices)
 }
 
 PadWatch::~PadWatch() {
+    driver_.on_bindings = nullptr;
     for (Source& s : sources_) {
         s.notifier.reset();
         if (!s.file.empty()) ::close(s.fd);

@@ -341,7 +341,7 @@ bool ScreenWindow::front_end_key_event(const QKeyEvent& event) {
     // The front end's own keys, which the game never sees: the window switches full screen
     // itself and hands the others on. Escape is the game's as any other key while the window
     // is not full screen.
-    auto key = front_end_key(event, isFullScreen());
+    auto key = front_end_key(event, isFullScreen(), input_.match_over());
     if (!key) return false;
     if (event.type() != QEvent::KeyPress || (event.isAutoRepeat() && !key->repeats)) return true;
     switch (key->command) {

@@ -25,6 +25,7 @@ void ShotStudio::ensure_application() {
     static int argc = 1;
     static char name[] = "brawlbo2-scenario";
     static char* argv[] = {name, nullptr};
+    runtime_dir_ = std::make_unique<outside::PrivateRuntimeDir>();
     FatalMessagesEndQuietly guard("brawlbo2-scenario");
     application_ = std::make_unique<QApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/outside/runtime_dir.h"
 #include "frontend/qt/picture_cache.h"
 #include "frontend/scenario/script.h"
 #include "screens/program.h"
@@ -36,6 +37,8 @@ public:
 private:
     void ensure_application();
 
+    std::unique_ptr<outside::PrivateRuntimeDir>
+        runtime_dir_;                            // for the application, where none is set
     std::unique_ptr<QApplication> application_;  // only when none existed
     PictureCache pictures_;
 };

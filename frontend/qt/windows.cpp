@@ -11,7 +11,8 @@ Windows::Windows(session::Session& session, Input& input, const GameClock& clock
       input_(input),
       clock_(clock),
       labels_(session.computer(), session.program()),
-      highlights_(session) {
+      highlights_(session),
+      banner_(session.match()) {
     pictures_.tell_players_apart(program_);
     // Only the shown screen gets its window now; the select screen's comes with "Back".
     for (runtime::Screen* screen : program_.runtime.screens()) {
@@ -42,6 +43,15 @@ ScreenWindow& Windows::window_of(const runtime::Screen& screen) {
     throw std::logic_error("no window for screen " + screen.name());
 }
 
+void Windows::set_title_note(const std::string& note) {
+    title_note_ = note;
+    for (const auto& window : windows_) {
+        std::string title = window->game_screen().design().caption;
+        if (!note.empty()) title += " - " + note;
+        window->setWindowTitle(QString::fromStdString(title));
+    }
+}
+
 ScreenWindow& Windows::open_window(runtime::Screen& screen) {
     // The window takes the screen's news from here on.
     windows_.push_back(std::make_unique<ScreenWindow>(screen, pictures_, input_));
@@ -52,7 +62,9 @@ ScreenWindow& Windows::open_window(runtime::Screen& screen) {
     window.on_painted = [this] {
         if (on_painted) on_painted();
     };
+    if (!title_note_.empty()) set_title_note(title_note_);
     if (&screen == &program_.select) highlights_.draw_on(window);
+    if (&screen == &program_.battle) window.add_overlay(&banner_);
     tags_.push_back(std::make_unique<ComputerLabels::OnScreen>(labels_, screen));
     window.add_overlay(tags_.back().get());
     captions_.push_back(std::make_unique<ClockCaption>(clock_, program_, screen));
@@ -85,6 +97,8 @@ void Windows::sync() {
 
 void Windows::present() {
     highlights_.look();
+    for (auto& window : windows_)
+        if (&window->game_screen() == &program_.battle) banner_.look(*window);
     if (training_ && training_->on()) {
         watch_->look(session_.now());
         training_->look(session_.now(), window_of(program_.battle));

@@ -1,20 +1,23 @@
 // The live game's windows: one per screen, made when its screen is first shown, each following
 // its screen (shown or hidden, its controls, the areas that changed), and the front end's own
 // drawings over them: the computer players' tags, the clock's caption, the pads' highlights on
-// the select screen, and the training view over the battle screen from the first F3 on, which
-// reads the fight through a watch on the game's handlers. While the game catches up after a
+// the select screen, match mode's score and banners over the battle screen, and the training
+// view over the battle screen from the first F3 on, which reads the fight through a watch on
+// the game's handlers. While the game catches up after a
 // long stop the windows hold still, so that a demo does not flash from one window to the
 // other; they follow their screens again once the game is there.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frontend/qt/clock_caption.h"
 #include "frontend/qt/computer_labels.h"
 #include "frontend/qt/game_clock.h"
 #include "frontend/qt/input.h"
+#include "frontend/qt/match_banner.h"
 #include "frontend/qt/pad_highlights.h"
 #include "frontend/qt/picture_cache.h"
 #include "frontend/qt/screen_window.h"
@@ -56,8 +59,12 @@ public:
     const PadHighlights& highlights() const { return highlights_; }
     void repaint_tags(fighters::PlayerNo player);
     void repaint_captions();
+    // A note after every window's title ("Brawlbo 2 - the recording stopped: ..."), for what
+    // the player should know of something around the game that went wrong; empty for none.
+    void set_title_note(const std::string& note);
     // F3: the training view over the battle screen, on or off.
     void toggle_training_view();
+    const MatchBanner& match_banner() const { return banner_; }
     // Nothing until the training view is first shown.
     const TrainingView* training_view() const { return training_.get(); }
 
@@ -81,8 +88,10 @@ private:
     PadHighlights highlights_;
     std::unique_ptr<training::Watch> watch_;  // from the first F3 on
     std::unique_ptr<TrainingView> training_;
+    MatchBanner banner_;  // over the battle screen: the score, the KO, the winner
     std::vector<std::unique_ptr<ScreenWindow>> windows_;  // gone before what they draw
     bool held_ = false;
+    std::string title_note_;
 };
 
 }  // namespace frontend

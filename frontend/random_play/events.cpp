@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "frontend/random_play/dice.h"
 #include "movement/keyboard.h"
 #include "runtime/keys.h"
 #include "screens/select_form.h"
@@ -107,13 +108,20 @@ std::span<const std::string_view> all_clicks() {
 
 }  // namespace names
 
-void deliver(screens::Program& program, const computer::Computer& computer, const Event& event) {
+void deliver(screens::Program& program, const computer::Computer& computer, const Event& event,
+             match::Match* match) {
     runtime::Screen* shown = program.shown_screen();
     if (!shown) return;
     switch (event.kind) {
         case EventKind::Key:
-            if (auto key = runtime::parse_key(event.name); key && !computer.locks_out(key->code))
+            if (auto key = runtime::parse_key(event.name); key && !computer.locks_out(key->code) &&
+                                                           !(match && match->holds() &&
+                                                             movement::is_game_key(key->code)))
                 shown->press_key(*key);
+            return;
+        case EventKind::Choose:
+            if (auto choice = match::choice_named(event.name); choice && match)
+                match->choose(*choice);
             return;
         case EventKind::Click:
             if (runtime::Element* element = shown->element(event.name)) shown->click(*element);
@@ -134,7 +142,23 @@ void write_script_line(std::ostream& out, const Event& event) {
         case EventKind::Settle:
             out << "# " << event.time << ": no input for 5 s\n";
             return;
+        case EventKind::Choose:
+            out << event.time << " choose " << event.name << '\n';
+            return;
     }
+}
+
+void add_match_choices(std::vector<Event>& events, std::uint64_t seed) {
+    Dice dice(seed);
+    std::vector<Event> with;
+    with.reserve(events.size() + events.size() / 8);
+    for (const Event& event : events) {
+        with.push_back(event);
+        if (event.kind != EventKind::Settle) continue;
+        match::Choice choice = dice.chance(75) ? match::Choice::Rematch : match::Choice::Select;
+        with.push_back({event.time, EventKind::Choose, match::choice_name(choice)});
+    }
+    events = std::move(with);
 }
 
 std::vector<Event> events_from_bytes(std::span<const std::uint8_t> bytes) {

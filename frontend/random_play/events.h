@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/computer/computer.h"
+#include "frontend/match/match.h"
 #include "frontend/random_play/invariants.h"
 #include "screens/program.h"
 
@@ -20,6 +21,7 @@ enum class EventKind : std::uint8_t {
     Key,     // `name` is a key name of the scripts: "Left", "K", "Shift+T", "7", "Tab" ...
     Click,   // `name` is an element name: "Command1", "SlimeImage2", "KeyDownText" ...
     Settle,  // no input for at least kQuietSpellMs before `time`: the game must have settled
+    Choose,  // `name` is a choice of a match's winner's banner: "Rematch" or "Select"
 };
 
 struct Event {
@@ -71,8 +73,16 @@ std::span<const std::string_view> all_clicks();
 
 // Presses the key or clicks the element on the shown screen, exactly as the scripts' `key`
 // and `click` verbs do: an element that the shown screen does not have is not clicked, and a
-// key of a fighter the computer plays does nothing. A Settle event does nothing here.
-void deliver(screens::Program& program, const computer::Computer& computer, const Event& event);
+// key of a fighter the computer plays does nothing, nor a game key while `match` holds the
+// fight. A choice reaches `match` as the scripts' `choose` does (nothing unless it is over).
+// A Settle event does nothing here.
+void deliver(screens::Program& program, const computer::Computer& computer, const Event& event,
+             match::Match* match = nullptr);
+
+// The choices of a match's winner's banner added to a play: one right after each quiet
+// spell, mostly a rematch, now and then back to the select screen (`seed` decides which). A
+// choice does nothing unless a match is over, so the play stays a function of the seed.
+void add_match_choices(std::vector<Event>& events, std::uint64_t seed);
 
 // The event as a line of a scenario script ("1200 key Shift+T"); a Settle event is a comment.
 void write_script_line(std::ostream& out, const Event& event);

@@ -79,6 +79,9 @@ std::string_view rule_text(Rule rule) {
             return "5 s after the last input the trailing bars have caught up";
         case Rule::ComputerActs:
             return "a computer's fighter stands at most 5 s without a step, blow or guard";
+        case Rule::MatchRounds:
+            return "in match mode a round is fought with both healths above 0, and the first "
+                   "to two rounds wins";
         case Rule::DoneFollowsPicks:
             return "5 s after the last input Done is clickable exactly when both players have "
                    "picked";
@@ -141,7 +144,7 @@ void Invariants::check_computer() {
     runtime::Ms now = program_.runtime.now();
     for (PlayerNo p : kPlayers) {
         computer::Liveliness& watch = liveliness_[std::size_t(p)];
-        if (!computer_->plays(p)) {
+        if (!computer_->plays(p) || (match_ && match_->holds())) {
             watch.restart();
             continue;
         }
@@ -157,11 +160,32 @@ void Invariants::after_input() {
     check_state();
 }
 
+void Invariants::check_match() {
+    if (!match_ || !match_->on()) return;
+    const int one = match_->wins(PlayerNo::One), two = match_->wins(PlayerNo::Two);
+    const bool decided = one == match::kRoundsToWin || two == match::kRoundsToWin;
+    expect(one >= 0 && two >= 0 && one <= match::kRoundsToWin && two <= match::kRoundsToWin &&
+               !(one == match::kRoundsToWin && two == match::kRoundsToWin) &&
+               decided == (match_->phase() == match::Phase::Over) &&
+               match_->round() >= one + two + (match_->phase() == match::Phase::Fighting ? 1 : 0),
+           Rule::MatchRounds, [&] {
+               return "round " + std::to_string(match_->round()) + ", " +
+                      std::string(match::phase_name(match_->phase())) + ", score " +
+                      std::to_string(one) + "-" + std::to_string(two);
+           });
+    if (program_.shown_screen() != &battle_ || match_->phase() != match::Phase::Fighting) return;
+    expect(battle_.P1HealthInt > 0 && battle_.P2HealthInt > 0, Rule::MatchRounds, [&] {
+        return "a round goes on with P1HealthInt " + std::to_string(battle_.P1HealthInt) +
+               " and P2HealthInt " + std::to_string(battle_.P2HealthInt);
+    });
+}
+
 void Invariants::check_state() {
     check_flags();
     check_health_and_bars();
     check_fighters();
     check_timers();
+    check_match();
 }
 
 void Invariants::check_flags() {

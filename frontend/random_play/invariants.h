@@ -14,6 +14,7 @@
 
 #include "frontend/computer/computer.h"
 #include "frontend/computer/liveliness.h"
+#include "frontend/match/match.h"
 #include "screens/program.h"
 
 namespace reliability {
@@ -53,6 +54,8 @@ enum class Rule : std::uint8_t {
     BarsCaughtUp,       // after a quiet spell each trailing bar has drained to its green bar
     DoneFollowsPicks,   // after a quiet spell on the select screen, Done is on iff both picked
     ComputerActs,       // a computer's fighter never stands idle for long
+    MatchRounds,        // in match mode a round is fought with both healths above 0, and the
+                        // score keeps to the first to two
 };
 
 std::string_view rule_text(Rule rule);
@@ -74,7 +77,11 @@ public:
     Invariants(const Invariants&) = delete;
     Invariants& operator=(const Invariants&) = delete;
 
-    // After every simulated millisecond (after all its ticks).
+    // Watches match mode's rounds too; while the match holds the fight, the computer's
+    // fighters may stand. `match` must outlive the watch.
+    void follow(const match::Match& match) { match_ = &match; }
+
+    // After every simulated millisecond (after all its ticks and the match's look).
     void after_millisecond();
     // After an input: everything but the standing flags, which the next standing check renews.
     void after_input();
@@ -108,6 +115,7 @@ private:
     void check_timers();
     void check_standing_flag(fighters::PlayerNo player);
     void check_computer();
+    void check_match();
     // Every action ended, the fighters standing (when the fight is shown), the bars caught up.
     void settled_fight(bool fight_shown);
     void bars_updated();
@@ -126,6 +134,7 @@ private:
     screens::Program& program_;
     fighters::BattleForm& battle_;
     const computer::Computer* computer_;
+    const match::Match* match_ = nullptr;
     std::optional<computer::Sight> sight_;  // with a computer
     std::array<computer::Liveliness, 2> liveliness_{};
     std::vector<TimerRule> timer_rules_;

@@ -18,19 +18,43 @@ Figures& Figures::operator+=(const Figures& other) {
     return *this;
 }
 
-void ComputerSide::apply(computer::Computer& computer) const {
+void ComputerSide::apply(computer::Computer& computer, match::Match* match_mode) const {
     computer.set_seed(seed);
     computer.set_level(fighters::PlayerNo::One, levels[0]);
     computer.set_level(fighters::PlayerNo::Two, levels[1]);
+    computer.follow(match_mode);
+    if (match_mode) match_mode->set_on(match);
 }
+
+namespace {
+
+// The ticks up to `t` with the match's look after every millisecond and the computer's moves,
+// in the session's order; without match mode, the computer's own run.
+void run_with_match(screens::Program& program, computer::Computer& computer,
+                    match::Match& match, runtime::Ms t) {
+    if (!match.on()) {
+        computer.run_until(t);
+        return;
+    }
+    while (program.runtime.now() < t) {
+        runtime::Ms at = program.runtime.now() + 1;
+        program.run_until(at);
+        match.look(at);
+        if (auto due = computer.next_due(); due && *due <= at) computer.act(at);
+    }
+}
+
+}  // namespace
 
 PlayResult play(const std::vector<Event>& events, const Tampering& tampering,
                 Bookkeeping bookkeeping, const ComputerSide& side) {
     screens::Program program;
     computer::Computer computer(program);
-    side.apply(computer);
+    match::Match match(program);
+    side.apply(computer, &match);
     if (tampering.before_watch) tampering.before_watch(program);
     Invariants watch(program, side.plays_any() ? &computer : nullptr);
+    if (side.match) watch.follow(match);
     if (tampering.after_watch) tampering.after_watch(program);
     PlayResult result;
     std::optional<ReachWatch> reach;
@@ -41,6 +65,7 @@ PlayResult play(const std::vector<Event>& events, const Tampering& tampering,
         while (watch.ok() && program.runtime.now() < event.time) {
             runtime::Ms t = program.runtime.now() + 1;
             program.run_until(t);
+            match.look(t);
             watch.after_millisecond();
             if (reach) reach->look();
             if (auto due = computer.next_due(); due && *due <= t && watch.ok()) {
@@ -52,7 +77,8 @@ PlayResult play(const std::vector<Event>& events, const Tampering& tampering,
         switch (event.kind) {
             case EventKind::Key:
             case EventKind::Click:
-                deliver(program, computer, event);
+            case EventKind::Choose:
+                deliver(program, computer, event, &match);
                 ++(event.kind == EventKind::Key ? result.figures.keys : result.figures.clicks);
                 last_input = event.time;
                 watch.after_input();
@@ -74,13 +100,16 @@ PlayResult play(const std::vector<Event>& events, const Tampering& tampering,
 }
 
 std::vector<Event> session_events(const RunOptions& options, std::uint64_t session) {
-    return generate_session(mix_seed(options.seed, session), options.pace, options.session_ms);
+    std::vector<Event> events =
+        generate_session(mix_seed(options.seed, session), options.pace, options.session_ms);
+    if (options.match) add_match_choices(events, mix_seed(options.seed ^ 0x6d61746368, session));
+    return events;
 }
 
 ComputerSide session_computer(const RunOptions& options, std::uint64_t session) {
     // Its own stream, apart from the generator's, and a whole number a script can write.
     std::uint64_t seed = mix_seed(~options.seed, session) >> 1;
-    return ComputerSide{options.computer, std::int64_t(seed)};
+    return ComputerSide{options.computer, std::int64_t(seed), options.match};
 }
 
 RunReport run(const RunOptions& options, const Tampering& tampering) {
@@ -128,11 +157,13 @@ void write_scenario(std::ostream& out, const std::vector<Event>& events,
     // The play again, to know which screen each quiet spell ends on and how it all ends.
     screens::Program program;
     computer::Computer computer(program);
+    match::Match match(program);
     const ComputerSide& side = options.computer;
-    side.apply(computer);
+    side.apply(computer, &match);
     // The seed goes into the final state's dump even when the computer plays nobody.
     if (side.plays_any() || side.seed != computer::Computer::kFirstSeed)
         out << "0 set ComputerSeed " << side.seed << '\n';
+    if (side.match) out << "0 set MatchMode 1\n";
     if (side.plays_any()) {
         for (int p : {0, 1})
             if (side.levels[std::size_t(p)] != computer::Level::Person)
@@ -141,8 +172,8 @@ void write_scenario(std::ostream& out, const std::vector<Event>& events,
     runtime::Ms end = 0;
     for (const Event& event : events) {
         if (options.until && event.time > *options.until) break;
-        computer.run_until(event.time);
-        deliver(program, computer, event);
+        run_with_match(program, computer, match, event.time);
+        deliver(program, computer, event, &match);
         write_script_line(out, event);
         if (event.kind == EventKind::Settle && program.shown_screen() == &program.battle &&
             !side.plays_any()) {
@@ -152,10 +183,10 @@ void write_scenario(std::ostream& out, const std::vector<Event>& events,
         end = event.time;
     }
     if (options.until) end = *options.until;
-    computer.run_until(end);
+    run_with_match(program, computer, match, end);
     if (!options.expect_final_state) return;
     out << "# The state the play ends in, name by name.\n";
-    for (const auto& [name, value] : scenario::Names(program, computer).dump())
+    for (const auto& [name, value] : scenario::Names(program, computer, &match).dump())
         write_expect(out, end, name, value);
 }
 

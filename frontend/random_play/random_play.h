@@ -30,16 +30,18 @@ struct Figures {
 };
 
 // The computer's part in a play: the level it plays each fighter at from time 0 (a person:
-// the generated keys play that fighter) and the seed of its choices.
+// the generated keys play that fighter) and the seed of its choices; and whether match mode
+// is on from time 0, so that every fight is a match's round.
 struct ComputerSide {
     std::array<computer::Level, 2> levels{computer::Level::Person, computer::Level::Person};
     std::int64_t seed = computer::Computer::kFirstSeed;
+    bool match = false;
 
     bool plays_any() const {
         return levels[0] != computer::Level::Person || levels[1] != computer::Level::Person;
     }
-    // Sets a fresh program's computer up for this play.
-    void apply(computer::Computer& computer) const;
+    // Sets a fresh program's computer (and match) up for this play.
+    void apply(computer::Computer& computer, match::Match* match = nullptr) const;
 };
 
 struct PlayResult {
@@ -74,6 +76,8 @@ struct RunOptions {
     runtime::Ms session_ms = 10 * 60'000;
     // The fighters the computer plays in every session (each session seeds it afresh).
     std::array<computer::Level, 2> computer{computer::Level::Person, computer::Level::Person};
+    // Match mode on in every session, the winner's banner answered after quiet spells.
+    bool match = false;
 };
 
 struct SessionFault {

@@ -160,6 +160,7 @@ std::optional<Names::Accessor> Names::find(std::string_view name, std::string* e
             }};
     }
     if (auto computer = find_computer(name)) return computer;
+    if (auto match = find_match(name)) return match;
     if (runtime::Variable* v = find_variable(name)) {
         bool character = name == "P1Character" || name == "P2Character";
         std::int64_t lowest = character ? 0 : std::numeric_limits<std::int16_t>::min();
@@ -202,6 +203,53 @@ std::optional<Names::Accessor> Names::find_computer(std::string_view name) const
             else
                 c.set_seed(v);
         });
+}
+
+// Match mode: MatchMode (0 off, 1 on; set and read) and, read only, MatchRound, MatchScore1,
+// MatchScore2, MatchRoundWinner (who won the round that ended last: 1, 2, or 0 for a draw or
+// none yet), MatchWinner (who won the match once it is over, else 0) and MatchState
+// (Fighting, KO or Over).
+std::optional<Names::Accessor> Names::find_match(std::string_view name) const {
+    if (!name.starts_with("Match") || !match_) return std::nullopt;
+    const match::Match& m = *match_;
+    if (name == "MatchMode") {
+        return integer_accessor(
+            "MatchMode", 0, 1, [&m] { return m.on() ? 1 : 0; },
+            [session = session_, loose = loose_match_](std::int64_t v) {
+                if (session)
+                    session->set_match_mode(v != 0);
+                else if (loose)
+                    loose->set_on(v != 0);
+            });
+    }
+    auto player_number = [](std::optional<fighters::PlayerNo> p) {
+        return p ? int(*p) + 1 : 0;
+    };
+    std::function<int()> get;
+    if (name == "MatchRound") get = [&m] { return m.round(); };
+    if (name == "MatchScore1") get = [&m] { return m.wins(fighters::PlayerNo::One); };
+    if (name == "MatchScore2") get = [&m] { return m.wins(fighters::PlayerNo::Two); };
+    if (name == "MatchRoundWinner")
+        get = [&m, player_number] { return player_number(m.round_winner()); };
+    if (name == "MatchWinner") get = [&m, player_number] { return player_number(m.winner()); };
+    std::string full(name);
+    auto read_only = [full](std::string_view) -> std::optional<std::string> {
+        return full + " cannot be set; the match keeps it";
+    };
+    if (get) {
+        Accessor a = integer_accessor(full, 0, outside::kHighestWhole, get, [](std::int64_t) {});
+        a.set = read_only;
+        return a;
+    }
+    if (name != "MatchState") return std::nullopt;
+    return Accessor{ValueForm::Field, [&m] { return std::string(match::phase_name(m.phase())); },
+                    read_only, [](std::string_view v) -> Checked<std::string> {
+                        for (match::Phase p :
+                             {match::Phase::Fighting, match::Phase::Knockout, match::Phase::Over})
+                            if (v == match::phase_name(p)) return std::string(v);
+                        return Checked<std::string>::wrong(
+                            "MatchState is Fighting, KO or Over, not " + quoted(v));
+                    }};
 }
 
 std::optional<Names::Accessor> Names::find_property(std::string_view object,
@@ -336,6 +384,11 @@ std::vector<std::pair<std::string, std::string>> Names::dump() const {
     add("Focus");
     for (const screens::NamedVariable& v : program_.variables()) add(std::string(v.name));
     for (const char* name : {"Computer1", "Computer2", "ComputerSeed"}) add(name);
+    // Match mode's names only while it is on: off, the game is the game without it.
+    if (match_ && match_->on())
+        for (const char* name : {"MatchMode", "MatchState", "MatchRound", "MatchScore1",
+                                 "MatchScore2", "MatchRoundWinner", "MatchWinner"})
+            add(name);
     for (runtime::Screen* screen : {static_cast<runtime::Screen*>(&program_.battle),
                                     static_cast<runtime::Screen*>(&program_.select)}) {
         for (auto& e : screen->elements()) {

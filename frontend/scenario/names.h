@@ -24,12 +24,16 @@ enum class ValueForm { Field, RestOfLine };
 
 class Names {
 public:
-    Names(screens::Program& program, computer::Computer& computer)
-        : program_(program), computer_(computer) {}
-    // The names of a session's game. Setting the focus or the computer players is then an
-    // input of the session, which its listeners hear.
+    // The names of a game without a session; the match's names only with a match.
+    Names(screens::Program& program, computer::Computer& computer, match::Match* match = nullptr)
+        : program_(program), computer_(computer), match_(match), loose_match_(match) {}
+    // The names of a session's game. Setting the focus, the computer players or match mode is
+    // then an input of the session, which its listeners hear.
     explicit Names(session::Session& session)
-        : program_(session.program()), computer_(session.computer()), session_(&session) {}
+        : program_(session.program()),
+          computer_(session.computer()),
+          session_(&session),
+          match_(&session.match()) {}
 
     struct Accessor {
         ValueForm form = ValueForm::Field;
@@ -55,10 +59,13 @@ private:
     runtime::Timer* find_timer(std::string_view name) const;
     runtime::Variable* find_variable(std::string_view name) const;
     std::optional<Accessor> find_computer(std::string_view name) const;
+    std::optional<Accessor> find_match(std::string_view name) const;
 
     screens::Program& program_;
     computer::Computer& computer_;
     session::Session* session_ = nullptr;
+    const match::Match* match_ = nullptr;
+    match::Match* loose_match_ = nullptr;  // set straight, without a session
 };
 
 // The name under which a line holds `values` of `name`: a text box's text that a line cannot

@@ -21,6 +21,7 @@ Recording::Recording(session::Session& session, std::ostream& out) : session_(se
     computer_seed(computer.seed());
     for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
         if (computer.plays(player)) computer_level(player, computer.level(player));
+    if (session.match().on()) match_mode(true);
     session.listen(*this);
 }
 
@@ -130,10 +131,24 @@ void Recording::computer_seed(std::int64_t seed) {
     out_.flush();
 }
 
+void Recording::match_mode(bool on) {
+    if (finished_) return;
+    settle_key();
+    line() << "set MatchMode " << (on ? 1 : 0) << '\n';
+    out_.flush();
+}
+
+void Recording::match_choice(match::Choice choice) {
+    if (finished_) return;
+    settle_key();
+    line() << "choose " << match::choice_name(choice) << '\n';
+    out_.flush();
+}
+
 void Recording::check_state() {
     if (finished_) return;
     settle_key();
-    Names names(session_.program(), session_.computer());
+    Names names(session_);
     const runtime::Ms at = now();
     for (const auto& [name, value] : names.dump())
         out_ << at << " expect " << name << ' ' << value << '\n';

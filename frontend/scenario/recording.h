@@ -13,7 +13,9 @@
 //   - any other edit of the text (a paste, a selection deleted with the mouse, an undo);
 //   - a key pressed straight into the key box (a pad's): `press`;
 //   - clicks, focus moves (`set Focus`, and Tab's `key Tab`), who plays each fighter and the
-//     computer's seed.
+//     computer's seed;
+//   - match mode turned on or off (`set MatchMode`) and the winner's banner's choice
+//     (`choose`); the match's rounds follow from the play, as they do live.
 // The computer's own keys and clicks are not written: the script sets the same seed and the
 // computer plays them again.
 //
@@ -35,7 +37,8 @@ namespace scenario {
 
 class Recording : public session::Listener {
 public:
-    // Writes the script's head: the computer's seed, and the players it plays already; from
+    // Writes the script's head: the computer's seed, the players it plays already and match
+    // mode if it is on; from
     // then on every input of the session is written as it comes. The recording leaves the
     // session when it goes.
     Recording(session::Session& session, std::ostream& out);
@@ -54,6 +57,8 @@ public:
     void focus_next() override;
     void computer_level(fighters::PlayerNo player, computer::Level level) override;
     void computer_seed(std::int64_t seed) override;
+    void match_mode(bool on) override;
+    void match_choice(match::Choice choice) override;
 
     // Expects every name `dump` lists to hold its present value, at the time the game has come
     // to.

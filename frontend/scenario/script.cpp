@@ -122,6 +122,14 @@ public:
                                  " takes one value");
             return verb == "set" ? set(*accessor, value) : expect(*accessor, f.words[2], value);
         }
+        if (verb == "choose") {
+            if (arg_count != 1) return malformed("choose takes Rematch or Select");
+            auto choice = match::choice_named(f.words[2]);
+            if (!choice) return malformed("choose takes Rematch or Select, not " + quoted(f.words[2]));
+            // Nothing happens unless a match is over and its banner shows.
+            session_.choose(*choice);
+            return true;
+        }
         if (verb == "dump") {
             if (arg_count != 0) return malformed("dump takes nothing");
             for (auto& [name, value] : names_.dump()) out_ << name << ' ' << value << '\n';

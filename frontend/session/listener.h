@@ -14,6 +14,7 @@
 
 #include "fighters/roster.h"
 #include "frontend/computer/level.h"
+#include "frontend/match/match.h"
 #include "runtime/element.h"
 #include "runtime/keys.h"
 #include "runtime/screen.h"
@@ -46,6 +47,10 @@ public:
     virtual void computer_level(fighters::PlayerNo /*player*/, computer::Level /*level*/) {}
     // `set ComputerSeed`.
     virtual void computer_seed(std::int64_t /*seed*/) {}
+    // `set MatchMode`: match mode turned on or off.
+    virtual void match_mode(bool /*on*/) {}
+    // `choose`: the winner's banner's choice, which reached the game.
+    virtual void match_choice(match::Choice /*choice*/) {}
 };
 
 }  // namespace session

@@ -30,26 +30,36 @@ std::optional<runtime::Ms> earlier(std::optional<runtime::Ms> a, std::optional<r
 
 Session::Session(RepeatTiming repeat_timing) : held_(repeat_timing) {
     shown_ = program_.shown_screen();
+    computer_.follow(&match_);
+}
+
+bool Session::keeps_out(int code) const {
+    return computer_.locks_out(code) || (match_.holds() && movement::is_game_key(code));
 }
 
 // ---- Time -----------------------------------------------------------------------------------
 
 void Session::run_until(runtime::Ms t) {
-    // Every tick due by then runs, none skipped; the computer's moves and a held key's repeats
-    // come in between at their own moments, after the ticks of their millisecond, the
-    // computer's first.
+    // Every tick due by then runs, none skipped; the match's look, the computer's moves and a
+    // held key's repeats come in between at their own moments, after the ticks of their
+    // millisecond, in that order. In match mode the match looks after every millisecond.
     for (;;) {
+        std::optional<runtime::Ms> look_due = match_.next_look();
         std::optional<runtime::Ms> computer_due = computer_.next_due();
         std::optional<runtime::Ms> repeat_due = held_.next_due();
-        std::optional<runtime::Ms> due = earlier(computer_due, repeat_due);
+        std::optional<runtime::Ms> due = earlier(earlier(look_due, computer_due), repeat_due);
         if (!due || *due > t) break;
         runtime::Ms at = std::max(*due, now());
         program_.run_until(at);
-        if (computer_due == due) {
+        if (look_due && *look_due <= at) {
+            match_.look(at);
+            notice_screen();
+        }
+        if (computer_due && *computer_due <= at) {
             computer_.act(at);
             notice_screen();
         }
-        if (repeat_due == due)
+        if (repeat_due && *repeat_due <= at)
             for (const KeyRepeater::Repeat& r : held_.take_due(at)) repeat(r);
     }
     program_.run_until(t);
@@ -61,8 +71,13 @@ std::optional<runtime::Ms> Session::next_due() {
 }
 
 std::optional<runtime::Ms> Session::next_eventful_due() {
-    return earlier(earlier(program_.runtime.scheduler().next_eventful_due(), held_.next_due()),
-                   computer_.next_due());
+    // The match's looks need no wake-up of their own: a health runs out only at a tick, and
+    // running up to any moment looks at every millisecond on the way. A KO's hold ends by
+    // itself.
+    return earlier(earlier(earlier(program_.runtime.scheduler().next_eventful_due(),
+                                   held_.next_due()),
+                           computer_.next_due()),
+                   match_.next_due());
 }
 
 void Session::notice_screen() {
@@ -88,7 +103,7 @@ void Session::leave(Listener& listener) {
 // ---- Input in the scripts' words ------------------------------------------------------------
 
 void Session::key(const runtime::KeyEvent& key) {
-    if (computer_.locks_out(key.code)) return;
+    if (keeps_out(key.code)) return;
     runtime::Screen* shown = program_.shown_screen();
     if (!shown) return;
     shown->press_key(key);
@@ -97,7 +112,7 @@ void Session::key(const runtime::KeyEvent& key) {
 }
 
 bool Session::key_down(const runtime::KeyEvent& key) {
-    if (computer_.locks_out(key.code)) return false;
+    if (keeps_out(key.code)) return false;
     runtime::Screen* shown = program_.shown_screen();
     runtime::Element* focus = shown ? shown->focus() : nullptr;
     if (!focus || focus->kind() != runtime::ElementKind::TextBox) return false;
@@ -123,7 +138,7 @@ bool Session::edit(runtime::TextBox& box, std::size_t at, std::size_t count,
 }
 
 void Session::press(const runtime::KeyEvent& key) {
-    if (computer_.locks_out(key.code)) return;
+    if (keeps_out(key.code)) return;
     // Nothing reaches the game while the battle screen is hidden.
     if (!program_.battle.visible()) return;
     program_.press_into_key_box(key);
@@ -163,11 +178,26 @@ void Session::set_computer_seed(std::int64_t seed) {
     tell([&](Listener& l) { l.computer_seed(seed); });
 }
 
+void Session::set_match_mode(bool on) {
+    if (on == match_.on()) return;
+    match_.set_on(on);
+    tell([&](Listener& l) { l.match_mode(on); });
+    notice_screen();
+}
+
+bool Session::choose(match::Choice choice) {
+    if (!match_.choose(choice)) return false;
+    tell([&](Listener& l) { l.match_choice(choice); });
+    notice_screen();
+    return true;
+}
+
 // ---- A person's keyboard --------------------------------------------------------------------
 
 bool Session::takes(const runtime::KeyEvent& key, KeyOrigin origin) const {
-    // The person's own keys for a fighter the computer plays do nothing, not even type.
-    if (computer_.locks_out(key.code)) return false;
+    // The person's own keys for a fighter the computer plays do nothing, not even type; nor
+    // does any game key while a match holds the fight.
+    if (keeps_out(key.code)) return false;
     // The keyboard repeats only the key pressed last; the session repeats every held game key.
     return !(origin == KeyOrigin::KeyboardRepeat && movement::is_game_key(key.code));
 }
@@ -201,6 +231,9 @@ Session::Caret Session::caret_of(const runtime::TextBox& box) const {
 }
 
 void Session::repeat(const KeyRepeater::Repeat& r) {
+    // A key still held while a match holds the fight repeats into nothing; once the next
+    // round starts it reaches the game again.
+    if (keeps_out(r.key.code)) return;
     const bool before = std::exchange(repeating_, true);
     if (r.device.is_keyboard())
         repeat_typing(*r.box, r.key);
@@ -228,9 +261,10 @@ Session::PadAsk Session::player_input(const pads::PlayerInput& input) {
     const bool release = input.edge == pads::Edge::Release;
     if (!release && computer_.plays(input.player)) return PadAsk::Nothing;
     // A held direction is held whatever the screen; its repeats go into the key box, which
-    // takes them while the battle screen shows.
+    // takes them while the battle screen shows. A key of the keyboard bound to an action is
+    // held as the game's own keys are, whatever its action.
     auto action = pads::game_action(input.action);
-    if (action && pads::is_walk(input.action)) {
+    if (action && (pads::is_walk(input.action) || input.device.is_keyboard())) {
         runtime::KeyEvent key = key_of(input.player, *action);
         if (release)
             held_.release(input.device, key.code);
@@ -240,6 +274,12 @@ Session::PadAsk Session::player_input(const pads::PlayerInput& input) {
     if (release) return PadAsk::Nothing;
     if (program_.shown_screen() == &program_.select) {
         select_press(input);
+        return PadAsk::Nothing;
+    }
+    // On a match's winner's banner, Start asks for a rematch and Back for the select screen.
+    if (match_.phase() == match::Phase::Over && match_.on()) {
+        if (input.action == pads::Action::Start) choose(match::Choice::Rematch);
+        if (input.action == pads::Action::Back) choose(match::Choice::Select);
         return PadAsk::Nothing;
     }
     // A pad's Start pauses a fight, as in most games: the front end's clock, not the game's.

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "frontend/computer/computer.h"
+#include "frontend/match/match.h"
 #include "frontend/pads/player_input.h"
 #include "frontend/pads/select_highlight.h"
 #include "frontend/session/key_repeater.h"
@@ -49,6 +50,7 @@ public:
     const screens::Program& program() const { return program_; }
     computer::Computer& computer() { return computer_; }
     const computer::Computer& computer() const { return computer_; }
+    const match::Match& match() const { return match_; }
 
     // ---- Time -------------------------------------------------------------------------------
 
@@ -96,6 +98,12 @@ public:
     void set_computer(fighters::PlayerNo player, computer::Level level);
     // `set ComputerSeed`.
     void set_computer_seed(std::int64_t seed);
+    // `set MatchMode`: match mode on or off (frontend/match/match.h). Off by default; on, a
+    // match starts from a fresh fight if the battle screen shows.
+    void set_match_mode(bool on);
+    // `choose`: the winner's banner's choice once a match is over, a rematch or back to the
+    // select screen. Returns whether it reached the game (nothing before the match is over).
+    bool choose(match::Choice choice);
 
     // ---- A person's keyboard ----------------------------------------------------------------
 
@@ -130,8 +138,10 @@ public:
     enum class PadAsk : std::uint8_t { Nothing, Pause };
     // A player's input from a pad (or anything else that plays for a person). On the battle
     // screen a game action is the player's key pressed into the key box, whichever control has
-    // the focus (a held walk repeats as a held key does, until its release), and Back clicks
-    // "Back"; Start asks the front end to pause. On the select screen the walks move the
+    // the focus (a held walk repeats as a held key does, until its release; from the keyboard,
+    // a player's bound key, every held action repeats as the game's own keys do), and Back clicks
+    // "Back"; Start asks the front end to pause. On a match's winner's banner Start chooses a
+    // rematch and Back the select screen. On the select screen the walks move the
     // player's highlight, Kick picks the highlighted portrait and Start clicks "Done". Nothing
     // of a press reaches a fighter the computer plays; a release always does.
     PadAsk player_input(const pads::PlayerInput& input);
@@ -154,6 +164,9 @@ public:
     const KeyRepeater& held() const { return held_; }
 
 private:
+    // Whether a key a person pressed is kept from the game: a game key of a fighter the
+    // computer plays, or any game key while the match holds the fight.
+    bool keeps_out(int code) const;
     // Each visit to the select screen starts the highlights on the players' characters.
     void notice_screen();
     void repeat(const KeyRepeater::Repeat& repeat);
@@ -168,6 +181,7 @@ private:
     }
 
     screens::Program program_;
+    match::Match match_{program_};
     computer::Computer computer_{program_};
     KeyRepeater held_;
     struct CaretMark {

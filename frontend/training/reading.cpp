@@ -46,8 +46,14 @@ std::string pose_text(const FrameShown& frame) {
     if (!frame.shown.known) return "another frame";
     const fighters::FrameMeaning& meaning = frame.shown.frame;
     std::string text(fighters::pose_name(meaning.pose));
-    if (meaning.length > 1)
-        text += " " + std::to_string(meaning.step + 1) + " of " + std::to_string(meaning.length);
+    if (meaning.length > 1) {
+        // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) of a text put before a
+        // temporary string, where nothing overlaps.
+        text += ' ';
+        text += std::to_string(meaning.step + 1);
+        text += " of ";
+        text += std::to_string(meaning.length);
+    }
     return text;
 }
 

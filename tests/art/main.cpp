@@ -4,8 +4,11 @@
 
 #include <QGuiApplication>
 
+#include "frontend/outside/runtime_dir.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    outside::PrivateRuntimeDir runtime_dir;  // where the session has none, as the game does
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "tests/case_names.h"
+
 namespace {
 
 using computer::Brain;
@@ -118,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 50 twips further, two walk ticks take it out of reach before the blow is judged.
         Answer{"steps out of reach", Character::Man, 3650, Action::WalkRight},
         // Girl's punch lands 150 ms after the key, before Rox's.
-        Answer{"strikes into it", Character::Girl, 3600, Action::Punch}));
+        Answer{"strikes into it", Character::Girl, 3600, Action::Punch}),
+    NameEachCase());
 
 TEST(Levels, EasyAndNormalAnswerTheSameBlowLaterAndGuardLessOften) {
     Bout bout{

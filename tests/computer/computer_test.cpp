@@ -11,6 +11,7 @@
 
 #include "frontend/computer/liveliness.h"
 #include "frontend/scenario/names.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -48,6 +49,11 @@ struct LockCase {
     bool locked;
 };
 
+void PrintTo(const LockCase& c, std::ostream* os) {
+    *os << computer::level_name(c.one) << ' ' << computer::level_name(c.two) << ' '
+        << runtime::key_name(c.code) << (c.locked ? " locked" : " free");
+}
+
 class LockOut : public testing::TestWithParam<LockCase> {};
 
 TEST_P(LockOut, APersonsKeyForAFighterTheComputerPlaysDoesNothing) {
@@ -68,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LockCase{Level::Normal, Level::Person, 'Y', false},
                     LockCase{Level::Hard, Level::Hard, 'B', false},  // no game key: it types
                     LockCase{Level::Hard, Level::Hard, runtime::key::Tab, false},
-                    LockCase{Level::Person, Level::Person, 'K', false}));
+                    LockCase{Level::Person, Level::Person, 'K', false}),
+    NameEachCase());
 
 TEST(Computer, PlaysNobodyUntilToldAndThenOnlyThroughItsPlayersKeys) {
     Table t;

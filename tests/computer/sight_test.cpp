@@ -6,6 +6,7 @@
 
 #include "frontend/computer/liveliness.h"
 #include "screens/program.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{PlayerNo::One, Character::Rox, 13, Pose::Kick, Facing::Left, 0, 3},
                     FrameCase{PlayerNo::One, Character::It, 24, Pose::Fall, Facing::Right, 4, 5},
                     FrameCase{PlayerNo::Two, Character::Man, 19, Pose::Block, Facing::Left, 0, 1},
-                    FrameCase{PlayerNo::Two, Character::Slime, 7, Pose::Step, Facing::Left, 0, 1}));
+                    FrameCase{PlayerNo::Two, Character::Slime, 7, Pose::Step, Facing::Left, 0, 1}),
+    NameEachCase());
 
 TEST(Sight, ReadsPlacesAndBarsAndTakesTheFacingFromTheFrameAlone) {
     screens::Program program;

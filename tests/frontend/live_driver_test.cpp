@@ -239,7 +239,8 @@ TEST_P(ClosingEitherWindow, EndsTheProgram) {
     for (const auto& window : driver.windows().all()) EXPECT_FALSE(window->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(BattleOrSelect, ClosingEitherWindow, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(BattleOrSelect, ClosingEitherWindow, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Select" : "Battle"; });
 
 // `kill`, Ctrl+C and a closed terminal end the game as closing a window does, from the event
 // loop.

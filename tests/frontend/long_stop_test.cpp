@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <cstdint>
+#include <functional>
 
 #include "tests/frontend/live_game.h"
 
@@ -13,16 +14,20 @@ namespace {
 
 constexpr runtime::Ms kHour = 3'600'000;
 
-// Counts the paints of the widget it watches, and how often it was shown or hidden.
+// Counts the paints of the widget it watches, and how often it was shown or hidden while
+// `catching_up` said the game was still on its way (the windows follow their screens again in
+// the very slice that brings the game there, and that is no coming and going).
 class PaintCount : public QObject {
 public:
     int paints = 0;
     int shown_or_hidden = 0;
+    std::function<bool()> catching_up = [] { return true; };
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) ++paints;
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) ++shown_or_hidden;
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && catching_up())
+            ++shown_or_hidden;
         return false;
     }
 };
@@ -100,6 +105,7 @@ TEST_F(LongStop, TheWindowsHoldStillWhileADemoCatchesUpAndThenFollowTheScreens) 
         ++visits;
         if (activate) activate();
     };
+    painted.catching_up = [this] { return behind(); };
     battle_window().installEventFilter(&painted);
     clock.set(200 + kHour);
     driver.wake();

@@ -3,8 +3,11 @@
 
 #include <QApplication>
 
+#include "frontend/outside/runtime_dir.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    outside::PrivateRuntimeDir runtime_dir;  // where the session has none, as the game does
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     testing::InitGoogleTest(&argc, argv);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -110,6 +111,42 @@ TEST(RecordSwitch, WithoutItOrWhereTheFileCannotBeWrittenTheGamePlaysAndRecordsN
     run_driver_to(game->driver, game->clock, 100);
     game->key(Qt::Key_K, "k");
     EXPECT_TRUE(game->program.battle.timer_named("P1Kick").enabled());
+}
+
+// The file holds the play as it goes: each input at once, a key-down that waits for an edit
+// once its millisecond is past and the recorder flushes (at least once a second).
+TEST(RecordSwitch, WritesThePlayAsItGoes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("play.scn");
+    auto game = game_recording_to(path);
+    ASSERT_NE(game->driver.recording(), nullptr);
+    auto file_text = [&path] {
+        std::ifstream file(path.toStdString());
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    run_driver_to(game->driver, game->clock, 100);
+    game->key(Qt::Key_K, "k");
+    run_driver_to(game->driver, game->clock, 150);
+    game->key(Qt::Key_Left, "");
+    EXPECT_NE(file_text().find("\n100 key K\n"), std::string::npos) << file_text();
+    run_driver_to(game->driver, game->clock, 160);
+    game->driver.recorder().flush();
+    EXPECT_NE(file_text().find("\n150 "), std::string::npos) << file_text();
+    EXPECT_TRUE(game->driver.recorder().flusher().isActive());
+    EXPECT_LE(game->driver.recorder().flusher().interval(), 1000);
+}
+
+// A file that takes nothing (a full disk): said once, and in the windows' titles, and the game
+// plays on.
+TEST(RecordSwitch, AWriteErrorIsSaidInTheWindowsTitles) {
+    auto game = game_recording_to("/dev/full");
+    const std::string title =
+        game->driver.window_of(game->program.battle).windowTitle().toStdString();
+    EXPECT_EQ(title, "Brawlbo 2 - the recording stopped: No space left on device");
+    run_driver_to(game->driver, game->clock, 100);
+    game->key(Qt::Key_K, "k");
+    EXPECT_TRUE(game->program.battle.timer_named("P1Kick").enabled());
+    EXPECT_EQ(game->driver.window_of(game->program.select).windowTitle().toStdString(), title);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "frontend/scenario/names.h"
 #include "frontend/scenario/runner.h"
 #include "frontend/scenario/script.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"5 expect P1Kick.Interval -1", "from 0 to 65535"},
         MalformedCase{"5 expect Computer1 4", "from 0 to 3"},
         MalformedCase{"5 expect ComputerSeed 0x10", "ComputerSeed takes a whole number"},
-        MalformedCase{"5 expect KeyDownText.EscapedText 100%", "two hexadecimal"}));
+        MalformedCase{"5 expect KeyDownText.EscapedText 100%", "two hexadecimal"}),
+    NameEachCase());
 
 // A value is compared as a value: the same number or text however it is spelt.
 TEST(ScenarioRunner, ExpectComparesValuesNotSpellings) {

@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/case_names.h"
+
 extern char** environ;
 
 namespace {
@@ -58,13 +60,15 @@ struct Row {
     std::string_view value;
     std::string_view says;  // a part of what the program writes (either stream)
     int status;
-    // The live game reads this switch through its checked reader once the live driver (or
-    // main) calls it; until then the row waits.
-    bool awaits_live_wiring = false;
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name << (row.name.empty() ? "" : "=") << row.value.substr(0, 40);
+    constexpr const char* kWays[] = {"RunnerFile", "RunnerStdin",  "RunnerOption",
+                                     "ShotPath",   "RunnerSwitch", "GameSwitch",
+                                     "GameOption", "RandomPlay",   "ComputerMatch"};
+    std::string_view name = row.name;
+    if (name.starts_with("BRAWLBO2_")) name.remove_prefix(9);
+    *os << kWays[static_cast<int>(row.way)] << ' ' << name << ' ' << row.value.substr(0, 30);
 }
 
 // clang-format off
@@ -113,23 +117,37 @@ const Row kRows[] = {
     {GameSwitch, "BRAWLBO2_VIRTUAL_PADS", "/dev/full", "which is no named pipe", 0},
     {GameSwitch, "BRAWLBO2_VIRTUAL_PADS", "/dev/zero", "which is no named pipe", 0},
     {GameSwitch, "BRAWLBO2_VIRTUAL_PADS", "/nonexistent", "which cannot be read: No such file", 0},
-    {GameSwitch, "BRAWLBO2_VIRTUAL_PADS", "", "_PADS is set but names no file", 0, true},
-    {GameSwitch, "BRAWLBO2_COMPUTER_SEED", "", "_SEED takes a whole number from", 0, true},
-    {GameSwitch, "BRAWLBO2_COMPUTER_SEED", "abc", "not 'abc'; the seed comes from", 0, true},
-    {GameSwitch, "BRAWLBO2_COMPUTER_SEED", "1e3", "not '1e3'", 0, true},
-    {GameSwitch, "BRAWLBO2_COMPUTER_SEED", "0x10", "not '0x10'", 0, true},
-    {GameSwitch, "BRAWLBO2_COMPUTER_SEED", "99999999999999999999", "not '9999999999", 0, true},
-    {GameSwitch, "BRAWLBO2_RECORD", "", "_RECORD is set but names no file; nothing is", 0, true},
-    {GameSwitch, "BRAWLBO2_RECORD", "@DIR@", "cannot write the recording '", 0, true},
-    {GameSwitch, "BRAWLBO2_RECORD", "@FIFO@", "': nothing reads the named pipe", 0, true},
-    {GameSwitch, "BRAWLBO2_RECORD", "/dev/full", "recording '/dev/full': No space left", 0, true},
-    {GameSwitch, "BRAWLBO2_RECORD", "/proc/version", "the recording '/proc/version': ", 0, true},
-    {GameSwitch, "BRAWLBO2_CLOCK_LOG", "", "_LOG is set but names no file", 0, true},
-    {GameSwitch, "BRAWLBO2_CLOCK_LOG", "@FIFO@", "': nothing reads the named pipe", 0, true},
-    {GameSwitch, "BRAWLBO2_CLOCK_LOG", "/dev/full", "No space left on device", 0, true},
-    {GameSwitch, "BRAWLBO2_RECROD", "x.scn", "'BRAWLBO2_RECROD' is no switch", 0, true},
-    // The live game's command line (Qt's own options).
+    {GameSwitch, "BRAWLBO2_VIRTUAL_PADS", "", "_PADS is set but names no file", 0},
+    {GameSwitch, "BRAWLBO2_COMPUTER_SEED", "", "_SEED takes a whole number from", 0},
+    {GameSwitch, "BRAWLBO2_COMPUTER_SEED", "abc", "not 'abc'; the seed comes from", 0},
+    {GameSwitch, "BRAWLBO2_COMPUTER_SEED", "1e3", "not '1e3'", 0},
+    {GameSwitch, "BRAWLBO2_COMPUTER_SEED", "0x10", "not '0x10'", 0},
+    {GameSwitch, "BRAWLBO2_COMPUTER_SEED", "99999999999999999999", "not '9999999999", 0},
+    {GameSwitch, "BRAWLBO2_RECORD", "", "_RECORD is set but names no file; nothing is", 0},
+    {GameSwitch, "BRAWLBO2_RECORD", "@DIR@", "cannot write the recording '", 0},
+    {GameSwitch, "BRAWLBO2_RECORD", "@FIFO@", "': nothing reads the named pipe", 0},
+    {GameSwitch, "BRAWLBO2_RECORD", "/dev/full", "recording '/dev/full': No space left", 0},
+    {GameSwitch, "BRAWLBO2_RECORD", "/proc/version", "the recording '/proc/version': ", 0},
+    {GameSwitch, "BRAWLBO2_CLOCK_LOG", "", "_LOG is set but names no file", 0},
+    {GameSwitch, "BRAWLBO2_CLOCK_LOG", "@FIFO@", "': nothing reads the named pipe", 0},
+    {GameSwitch, "BRAWLBO2_CLOCK_LOG", "/dev/full", "No space left on device", 0},
+    {GameSwitch, "BRAWLBO2_RECROD", "x.scn", "'BRAWLBO2_RECROD' is no switch", 0},
+    // The live game's command line: its own options, a replay file and Qt's options.
     {GameOption, "", "-platform nowhere", "brawlbo2: cannot open a window", 1},
+    {GameOption, "", "--help", "usage: brawlbo2 [OPTION]... [FILE]", 0},
+    {GameOption, "", "--version", "Brawlbo 2 ", 0},
+    {GameOption, "", "--frobnicate", "brawlbo2: unknown option '--frobnicate' (--help", 2},
+    {GameOption, "", "-x", "brawlbo2: unknown option '-x'", 2},
+    {GameOption, "", "--match=yes", "brawlbo2: --match takes no value", 2},
+    {GameOption, "", "--host 0", "--host takes a port from 1 to 65535, not '0'", 2},
+    {GameOption, "", "--join", "brawlbo2: --join takes ADDRESS[:PORT]", 2},
+    {GameOption, "", "--join host:99999", "--join takes a port from 1 to 65535", 2},
+    {GameOption, "", "--join a;b", "--join takes ADDRESS or ADDRESS:PORT, not 'a;b'", 2},
+    {GameOption, "", "--delay -1", "--delay takes milliseconds from 0 to 500, not '-1'", 2},
+    {GameOption, "", "--delay @HUGE@", "(100000 bytes)", 2},
+    {GameOption, "", "@HUGE@", "--replay takes a file, not 'xxx", 2},
+    {GameOption, "", "@EMPTY@ @EMPTY@", "--replay takes one file, and '", 2},
+    {GameOption, "", "--join example.org", "brawlbo2: --join is not in this build", 2},
     // The tools' command lines, and the files they read and write.
     {RandomPlay, "", "--hours inf", "--hours takes a number from 0.0001 to 100000", 2},
     {RandomPlay, "", "--seed -1", "--seed takes a whole number from 0 to", 2},
@@ -276,7 +294,6 @@ protected:
 
 TEST_P(OutsideInput, SaysWhatIsWrongInOneLineExitsAsDocumentedAndStaysInBounds) {
     const Row& row = GetParam();
-    if (row.awaits_live_wiring) GTEST_SKIP() << "the live game does not call this reader yet";
     if (row.value == "@LOCKED@" && ::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const std::string value = made(row.value);
 
@@ -360,10 +377,7 @@ TEST_P(OutsideInput, SaysWhatIsWrongInOneLineExitsAsDocumentedAndStaysInBounds) 
         EXPECT_TRUE(c == '\t' || static_cast<unsigned char>(c) >= 0x20) << "a control byte";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OutsideInput, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<Row>& info) {
-                             return std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, OutsideInput, testing::ValuesIn(kRows), NameEachCase());
 
 // Nothing the user asked to keep is lost: a file that is read stays as it was, whatever the
 // runner made of it.

@@ -11,6 +11,8 @@
 #include <string>
 #include <variant>
 
+#include "tests/case_names.h"
+
 namespace {
 
 using Reading = std::variant<std::monostate, std::int64_t, double, std::string>;
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ASwitch, testing::Values(
     Case{"BRAWLBO2_RECORD", "", {}, "is set but names no file"},
     Case{"BRAWLBO2_CLOCK_LOG", "", {}, "is set but names no file"},
     Case{"BRAWLBO2_VIRTUAL_PADS", "", {}, "is set but names no file"},
-    Case{"BRAWLBO2_VIRTUAL_PADS", "/tmp/pads", std::string("/tmp/pads"), ""}));
+    Case{"BRAWLBO2_VIRTUAL_PADS", "/tmp/pads", std::string("/tmp/pads"), ""}), NameEachCase());
 // clang-format on
 
 TEST(Switches, EveryRowOfTheTableHasItsReaderHere) {

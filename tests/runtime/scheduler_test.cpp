@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -185,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{5, on("b")}},
                  {},
                  9,
-                 {"5:a", "8:b"}}));
+                 {"5:a", "8:b"}}),
+    NameEachCase());
 
 TEST(Scheduler, NextDueAndTheQuietTimersTheLiveGameSleepsThrough) {
     runtime::ChangeCounter changes;

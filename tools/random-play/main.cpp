@@ -3,9 +3,10 @@
 // can be written out as a scenario script that brawlbo2-scenario replays identically.
 //
 //   brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] [--write-scenario FILE]
-//                        [--computer1 LEVEL] [--computer2 LEVEL] [--rollback]
+//                        [--computer1 LEVEL] [--computer2 LEVEL] [--match] [--rollback]
 //
-// With --computer1 or --computer2 (1 easy, 2 normal, 3 hard) the computer plays that fighter
+// With --match every session plays in match mode: rounds, KOs and the winner's banner, whose
+// choice comes after quiet spells; the match's rules are watched too. With --computer1 or --computer2 (1 easy, 2 normal, 3 hard) the computer plays that fighter
 // in every session, seeded afresh each session, and the generated keys for it do nothing.
 // With --rollback the same play keeps going back to a snapshot and on again, its whole state
 // compared at every millisecond with the first time's (rollback_check.h), instead of the
@@ -43,7 +44,7 @@ constexpr const char* kUsage =
     "usage: brawlbo2-random-play --seed N --hours H [--burst] [--session-minutes M] "
     "[--write-scenario FILE]\n"
     "                            [--computer1 LEVEL] [--computer2 LEVEL]  (LEVEL 0 to 3)\n"
-    "                            [--rollback]\n"
+    "                            [--match | --rollback]\n"
     "       brawlbo2-random-play --from-fuzz-input FILE [--write-scenario FILE]\n";
 
 // What was wrong with the command line, said in one line before the usage.
@@ -61,6 +62,10 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
         }
         if (flag == "--rollback") {
             args.rollback = true;
+            continue;
+        }
+        if (flag == "--match") {
+            args.run.match = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -98,6 +103,10 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
             wrong("unknown option " + outside::quoted(flag));
             return std::nullopt;
         }
+    }
+    if (args.run.match && args.rollback) {
+        wrong("--match and --rollback go one at a time: the rollback check plays the endless fight");
+        return std::nullopt;
     }
     // A short run is one short session.
     args.run.session_ms = std::min(args.run.session_ms, runtime::Ms(args.run.hours * 3'600'000.0));
@@ -180,6 +189,7 @@ std::string run_heading(const RunOptions& options) {
     for (int p : {0, 1})
         if (options.computer[std::size_t(p)] != computer::Level::Person)
             heading += ", the computer playing player " + std::to_string(p + 1);
+    if (options.match) heading += ", in match mode";
     return heading;
 }
 
@@ -246,6 +256,7 @@ int main(int argc, char** argv) {
             std::printf(
                 "computer          plays player %d at %s\n", p + 1,
                 std::string(computer::level_name(options.computer[std::size_t(p)])).c_str());
+    if (options.match) std::printf("match mode        on\n");
     if (args->rollback) return check_rollback_run(*args);
     auto started = std::chrono::steady_clock::now();
     RunReport report = run(options);
