@@ -2,7 +2,9 @@
 // typed characters or is full (32,767): saving it and restoring it, with the one edit between
 // that makes the box copy the text it shares with the snapshot; the memory one snapshot takes;
 // and a rollback as online play makes it: restore, then 150 ms of the game's clock with both
-// players' keys.
+// players' keys. The same for a whole session (the game, the keys held on the keyboard and a pad
+// repeating, the caret mark, the pads): save and restore, and a rollback whose 150 ms run the
+// held keys' repeats besides the presses.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -10,6 +12,8 @@
 #include <string>
 
 #include "frontend/computer/game_snapshot.h"
+#include "frontend/session/session.h"
+#include "frontend/session/snapshot.h"
 #include "runtime/keys.h"
 
 namespace {
@@ -66,6 +70,62 @@ void rollback_150ms(benchmark::State& state) {
     }
 }
 BENCHMARK(rollback_150ms)->Arg(1'000)->Arg(32'767)->Unit(benchmark::kMicrosecond);
+
+// A session in the same fight, player 1 holding a walk on the keyboard and player 2 on a pad,
+// the caret moved into the text.
+struct SessionFight {
+    session::Session session;
+
+    explicit SessionFight(std::size_t typed) {
+        screens::Program& program = session.program();
+        for (Ms t = 25; t <= 1'000; t += 25) {
+            session.run_until(t);
+            int code = kKeys[std::size_t(t / 25) % kKeys.size()];
+            session.press({code, false, runtime::typed_character(code, false)});
+        }
+        runtime::TextBox& box = program.battle.KeyDownText;
+        box.set_text(std::string(typed, 'k'));
+        session.keyboard_key_down(box, {runtime::key::Right, false, 0}, session::KeyOrigin::Press);
+        session.pad(fighters::PlayerNo::Two, true);
+        session.player_input({fighters::PlayerNo::Two, pads::Action::WalkLeft, pads::Edge::Press,
+                              pads::Device::pad(1)});
+        session.caret_moved(box, typed / 2, typed / 2);
+    }
+};
+
+void session_save_restore(benchmark::State& state) {
+    SessionFight fight(std::size_t(state.range(0)));
+    session::Snapshot snapshot;
+    runtime::TextBox& box = fight.session.program().battle.KeyDownText;
+    for (auto _ : state) {
+        fight.session.save(snapshot);
+        box.replace(box.text().size() - 1, 1, "x");  // the first edit after a save copies
+        fight.session.restore(snapshot);
+        benchmark::DoNotOptimize(box.text().size());
+    }
+    state.counters["snapshot_bytes"] = double(snapshot.bytes());
+}
+BENCHMARK(session_save_restore)->Arg(1'000)->Arg(32'767)->Unit(benchmark::kMicrosecond);
+
+void session_rollback_150ms(benchmark::State& state) {
+    SessionFight fight(std::size_t(state.range(0)));
+    session::Session& s = fight.session;
+    session::Snapshot snapshot;
+    s.save(snapshot);
+    const Ms from = s.now();
+    unsigned round = 0;
+    for (auto _ : state) {
+        s.restore(snapshot);
+        for (Ms t = from + 25; t <= from + 150; t += 25) {
+            s.run_until(t);
+            int code = kKeys[round++ % kKeys.size()];
+            s.press({code, false, runtime::typed_character(code, false)});
+        }
+        s.run_until(from + 150);
+        benchmark::DoNotOptimize(s.program().battle.P1HealthInt.value());
+    }
+}
+BENCHMARK(session_rollback_150ms)->Arg(1'000)->Arg(32'767)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

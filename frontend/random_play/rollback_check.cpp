@@ -5,55 +5,194 @@
 #include <sstream>
 
 #include "frontend/random_play/dice.h"
+#include "frontend/scenario/recording.h"
+#include "movement/keyboard.h"
+#include "runtime/keys.h"
 
 namespace reliability {
 
 namespace {
 
-// Random play's order within a millisecond: its ticks, the computer's moves, then the events
-// of that millisecond (as play() and the scripts have it).
+using fighters::PlayerNo;
+
+// A person's hands on the session: random play's events, some of the players' keys held on
+// the keyboard or a pad instead of pressed once, the pads coming and going and the key box's
+// caret moved. Drawn from the seed alone, never from what the game does.
+struct Hand {
+    enum class Kind : std::uint8_t { Event, KeyHeld, KeyLetGo, Pad, PadPlugged, CaretMoved };
+    runtime::Ms time = 0;
+    Kind kind = Kind::Event;
+    const Event* event = nullptr;  // Event
+    runtime::KeyEvent key{};       // KeyHeld, KeyLetGo
+    pads::PlayerInput pad{PlayerNo::One, pads::Action::Punch, pads::Edge::Press,
+                          pads::Device::keyboard()};  // Pad
+    bool connected = false;                           // PadPlugged, for pad.player
+    std::uint64_t draw = 0;                           // CaretMoved: where, drawn
+};
+
+// Each player's pad: one device each, as a pad plugged in keeps its instance.
+pads::Device pad_of(PlayerNo player) {
+    return pads::Device::pad(10 + int(player));
+}
+
+std::vector<Hand> hands_of(const std::vector<Event>& events, std::uint64_t seed) {
+    Dice dice(mix_seed(seed, 0x4a4e));
+    std::vector<Hand> hands;
+    hands.reserve(events.size() + events.size() / 2);
+    std::array<bool, 2> plugged{};
+    for (const Event& e : events) {
+        const movement::Binding* binding = nullptr;
+        std::optional<runtime::KeyEvent> key;
+        if (e.kind == EventKind::Key) key = runtime::parse_key(e.name);
+        if (key)
+            for (const movement::Binding& b : movement::kGameKeys)
+                if (b.code == key->code) binding = &b;
+        const int way = binding ? int(dice.below(100)) : 100;
+        if (way < 25) {
+            // Held on the keyboard, repeating until let go.
+            hands.push_back({.time = e.time, .kind = Hand::Kind::KeyHeld, .key = *key});
+            hands.push_back({.time = e.time + dice.between(20, 1500),
+                             .kind = Hand::Kind::KeyLetGo,
+                             .key = *key});
+        } else if (way < 45) {
+            // The player's pad: pressed, and let go after a while (a held walk repeats).
+            pads::PlayerInput press{binding->player, pads::action_of(binding->action),
+                                    pads::Edge::Press, pad_of(binding->player)};
+            pads::PlayerInput release = press;
+            release.edge = pads::Edge::Release;
+            hands.push_back({.time = e.time, .kind = Hand::Kind::Pad, .pad = press});
+            hands.push_back(
+                {.time = e.time + dice.between(10, 1200), .kind = Hand::Kind::Pad, .pad = release});
+        } else {
+            hands.push_back({.time = e.time, .kind = Hand::Kind::Event, .event = &e});
+        }
+        if (dice.chance(4))
+            hands.push_back({.time = e.time, .kind = Hand::Kind::CaretMoved, .draw = dice.draw()});
+        if (dice.chance(1)) {
+            // A pad's Start or Back, or its picks on the select screen; or a pad comes or goes.
+            const auto player = PlayerNo(dice.below(2));
+            static constexpr std::array kOthers = {pads::Action::Start, pads::Action::Back,
+                                                   pads::Action::WalkLeft, pads::Action::Kick};
+            if (dice.chance(70)) {
+                pads::PlayerInput press{player, dice.pick(kOthers), pads::Edge::Press,
+                                        pad_of(player)};
+                pads::PlayerInput release = press;
+                release.edge = pads::Edge::Release;
+                hands.push_back({.time = e.time, .kind = Hand::Kind::Pad, .pad = press});
+                hands.push_back({.time = e.time + 1, .kind = Hand::Kind::Pad, .pad = release});
+            } else {
+                bool& on = plugged[std::size_t(player)];
+                on = !on;
+                Hand plug{.time = e.time, .kind = Hand::Kind::PadPlugged, .connected = on};
+                plug.pad.player = player;
+                hands.push_back(plug);
+            }
+        }
+    }
+    // In time order; what comes at one millisecond stays in the order drawn.
+    std::stable_sort(hands.begin(), hands.end(),
+                     [](const Hand& a, const Hand& b) { return a.time < b.time; });
+    return hands;
+}
+
+// Random play's order within a millisecond: its ticks, the computer's moves and the held
+// keys' repeats, then the hands' input of that millisecond (as play() and the scripts have
+// it).
 class Player {
 public:
-    Player(const std::vector<Event>& events, const ComputerSide& side)
-        : events_(events), computer_(program_) {
-        side.apply(computer_);
-        deliver_events_at(0);
+    Player(const std::vector<Event>& events, const ComputerSide& side, std::uint64_t seed)
+        : hands_(hands_of(events, seed)) {
+        side.apply(session_.computer());
     }
+    // The input at time 0; a listener attached before it hears everything.
+    void start() { deliver_hands_at(0); }
 
-    screens::Program& program() { return program_; }
-    computer::Computer& computer() { return computer_; }
-    runtime::Ms now() const { return program_.runtime.now(); }
+    session::Session& session() { return session_; }
+    runtime::Ms now() const { return session_.now(); }
+    runtime::Ms end() const { return hands_.empty() ? 0 : hands_.back().time; }
 
-    // On to the next millisecond. True when the computer moved or input came.
+    // On to the next millisecond. True when anything but a counted change may have changed
+    // the state: the computer moved, a held key repeated or input came.
     bool step() {
         runtime::Ms t = now() + 1;
-        program_.run_until(t);
         bool moved = false;
-        if (auto due = computer_.next_due(); due && *due <= t) {
-            computer_.act(t);
-            moved = true;
-        }
-        return deliver_events_at(t) || moved;
+        if (auto due = session_.computer().next_due(); due && *due <= t) moved = true;
+        if (auto due = session_.held().next_due(); due && *due <= t) moved = true;
+        session_.run_until(t);
+        return deliver_hands_at(t) || moved;
     }
-    // The game was put back to `t`, whose events it had had: the next ones come after it.
+    // The game was put back to `t`, whose input it had had: the next comes after it.
     void went_back_to(runtime::Ms t) {
         next_ = std::size_t(
-            std::upper_bound(events_.begin(), events_.end(), t,
-                             [](runtime::Ms at, const Event& e) { return at < e.time; }) -
-            events_.begin());
+            std::upper_bound(hands_.begin(), hands_.end(), t,
+                             [](runtime::Ms at, const Hand& h) { return at < h.time; }) -
+            hands_.begin());
     }
 
 private:
-    bool deliver_events_at(runtime::Ms t) {
+    bool deliver_hands_at(runtime::Ms t) {
         bool any = false;
-        for (; next_ < events_.size() && events_[next_].time <= t; any = true)
-            deliver(program_, computer_, events_[next_++]);
+        for (; next_ < hands_.size() && hands_[next_].time <= t; any = true)
+            deliver(hands_[next_++]);
         return any;
     }
 
-    const std::vector<Event>& events_;
-    screens::Program program_;
-    computer::Computer computer_;
+    void deliver(const Hand& hand) {
+        screens::Program& program = session_.program();
+        runtime::TextBox& box = program.battle.KeyDownText;
+        switch (hand.kind) {
+            case Hand::Kind::Event: {
+                runtime::Screen* shown = program.shown_screen();
+                if (!shown) return;
+                const Event& e = *hand.event;
+                if (e.kind == EventKind::Key) {
+                    if (auto key = runtime::parse_key(e.name)) session_.key(*key);
+                } else if (e.kind == EventKind::Click) {
+                    if (runtime::Element* element = shown->element(e.name))
+                        session_.click(*element);
+                }
+                return;
+            }
+            case Hand::Kind::KeyHeld:
+                // As the key box has it: the key-down, then the key typed where the caret is.
+                if (session_.keyboard_key_down(box, hand.key, session::KeyOrigin::Press) &&
+                    hand.key.typed)
+                    type(box, hand.key.typed);
+                return;
+            case Hand::Kind::KeyLetGo:
+                session_.keyboard_key_up(hand.key.code);
+                return;
+            case Hand::Kind::Pad:
+                session_.player_input(hand.pad);
+                return;
+            case Hand::Kind::PadPlugged:
+                if (!hand.connected)  // a pad that goes lets go of what it held first
+                    for (pads::Action action : {pads::Action::WalkLeft, pads::Action::WalkRight})
+                        session_.player_input({hand.pad.player, action, pads::Edge::Release,
+                                               pad_of(hand.pad.player)});
+                session_.pad(hand.pad.player, hand.connected);
+                return;
+            case Hand::Kind::CaretMoved: {
+                const std::uint64_t room = box.text().size() + 1;
+                const std::size_t caret = std::size_t(hand.draw % room);
+                const std::size_t anchor =
+                    hand.draw % 3 == 0 ? std::size_t((hand.draw >> 32) % room) : caret;
+                session_.caret_moved(box, caret, anchor);
+                return;
+            }
+        }
+    }
+
+    void type(runtime::TextBox& box, char typed) {
+        session::Session::Caret caret = session_.caret_of(box);
+        const std::size_t low = std::min(caret.caret, caret.anchor);
+        const std::size_t high = std::max(caret.caret, caret.anchor);
+        if (session_.edit(box, low, high - low, std::string_view(&typed, 1)))
+            session_.caret_moved(box, low + 1, low + 1);
+    }
+
+    std::vector<Hand> hands_;
+    session::Session session_;
     std::size_t next_ = 0;
 };
 
@@ -65,18 +204,18 @@ class DeepDigest {
 public:
     // Something other than a counted change may have changed the rest.
     void stale() { stale_ = true; }
-    std::uint64_t of(const screens::Program& program, const computer::Computer& computer) {
-        std::uint64_t count = program.runtime.changes().count();
+    std::uint64_t of(const session::Session& session) {
+        std::uint64_t count = session.program().runtime.changes().count();
         if (stale_ || count != count_) {
             Rest rest;
-            computer::describe(program, computer, rest);
+            session.describe(rest);
             rest_ = rest.value();
             count_ = count;
             stale_ = false;
         }
         runtime::StateDigest clockwork;
         clockwork.number("Rest", {}, std::int64_t(rest_));
-        computer::describe_clockwork(program, computer, clockwork);
+        session.describe_clockwork(clockwork);
         return clockwork.value();
     }
 
@@ -94,20 +233,22 @@ private:
 
 // The same play straight on from the start to `t`, never going back.
 runtime::StateLines::Lines straight_state_at(const std::vector<Event>& events,
-                                             const ComputerSide& side, runtime::Ms t) {
-    Player straight(events, side);
+                                             const ComputerSide& side, std::uint64_t seed,
+                                             runtime::Ms t) {
+    Player straight(events, side, seed);
+    straight.start();
     while (straight.now() < t) straight.step();
-    return deep_state_lines(straight.program(), straight.computer());
+    return deep_state_lines(straight.session());
 }
 
 Divergence diverged(Player& rolled, const std::vector<Event>& events, const ComputerSide& side,
-                    runtime::Ms restored, runtime::Ms rolled_back_at) {
+                    std::uint64_t seed, runtime::Ms restored, runtime::Ms rolled_back_at) {
     Divergence d;
     d.at = rolled.now();
     d.restored = restored;
     d.rolled_back_at = rolled_back_at;
-    runtime::StateLines::Lines now = deep_state_lines(rolled.program(), rolled.computer());
-    runtime::StateLines::Lines then = straight_state_at(events, side, d.at);
+    runtime::StateLines::Lines now = deep_state_lines(rolled.session());
+    runtime::StateLines::Lines then = straight_state_at(events, side, seed, d.at);
     if (auto at = runtime::first_difference(then, now)) {
         auto line = [at](const runtime::StateLines::Lines& lines) {
             return *at < lines.size() ? lines[*at] : std::pair<std::string, std::string>{"", ""};
@@ -143,17 +284,32 @@ RollbackFigures& RollbackFigures::operator+=(const RollbackFigures& other) {
     return *this;
 }
 
-runtime::StateLines::Lines deep_state_lines(const screens::Program& program,
-                                            const computer::Computer& computer) {
-    runtime::StateLines lines(&program.runtime.pictures());
-    computer::describe(program, computer, lines);
+runtime::StateLines::Lines deep_state_lines(const session::Session& session) {
+    runtime::StateLines lines(&session.program().runtime.pictures());
+    session.describe(lines);
     return lines.take();
 }
 
-std::uint64_t deep_state_hash(const screens::Program& program, const computer::Computer& computer) {
+std::uint64_t deep_state_hash(const session::Session& session) {
     runtime::StateDigest digest;
-    computer::describe(program, computer, digest);
+    session.describe(digest);
     return digest.value();
+}
+
+std::string rollback_script(const std::vector<Event>& events, const ComputerSide& side,
+                            const RollbackOptions& options, runtime::Ms until,
+                            const std::string& heading) {
+    std::ostringstream out;
+    std::istringstream lines(heading);
+    for (std::string line; std::getline(lines, line);) out << "# " << line << '\n';
+    Player straight(events, side, options.seed);
+    {
+        scenario::Recording recording(straight.session(), out);
+        straight.start();
+        while (straight.now() < until) straight.step();
+        recording.finish();
+    }
+    return out.str();
 }
 
 RollbackResult check_rollback(const std::vector<Event>& events, const ComputerSide& side,
@@ -161,12 +317,12 @@ RollbackResult check_rollback(const std::vector<Event>& events, const ComputerSi
     RollbackResult result;
     RollbackFigures& figures = result.figures;
     if (events.empty()) return result;
-    Player play(events, side);
-    screens::Program& program = play.program();
-    computer::Computer& computer = play.computer();
+    Player play(events, side, options.seed);
+    play.start();
+    session::Session& session = play.session();
     Dice dice(options.seed);
     DeepDigest digest;
-    auto hash = [&] { return digest.of(program, computer); };
+    auto hash = [&] { return digest.of(session); };
     auto step = [&] {
         if (play.step()) digest.stale();
     };
@@ -179,17 +335,17 @@ RollbackResult check_rollback(const std::vector<Event>& events, const ComputerSi
     // The snapshots of the last `deepest` ms, oldest first, and spare ones to save into.
     struct Kept {
         runtime::Ms at;
-        computer::GameSnapshot snapshot;
+        session::Snapshot snapshot;
     };
     std::deque<Kept> kept;
-    std::vector<computer::GameSnapshot> spare;
+    std::vector<session::Snapshot> spare;
     auto keep = [&](runtime::Ms at) {
-        computer::GameSnapshot snapshot;
+        session::Snapshot snapshot;
         if (!spare.empty()) {
             snapshot = std::move(spare.back());
             spare.pop_back();
         }
-        computer::save(program, computer, snapshot);
+        session.save(snapshot);
         kept.push_back({at, std::move(snapshot)});
         ++figures.snapshots;
     };
@@ -198,7 +354,7 @@ RollbackResult check_rollback(const std::vector<Event>& events, const ComputerSi
     keep(0);
     runtime::Ms next_snapshot = dice.between(1, int(options.snapshot_gap));
     runtime::Ms next_rollback = dice.between(1, int(options.rollback_gap));
-    const runtime::Ms end = events.back().time;
+    const runtime::Ms end = play.end();
 
     while (play.now() < end) {
         step();
@@ -225,13 +381,13 @@ RollbackResult check_rollback(const std::vector<Event>& events, const ComputerSi
         Kept& back = after == kept.begin() ? kept.front() : *std::prev(after);
         ++figures.rollbacks;
         if (dice.chance(options.cold_percent)) {
-            program.runtime.scheduler().forget_quiet();
+            session.program().runtime.scheduler().forget_quiet();
             ++figures.cold_rollbacks;
         }
         if (restore)
-            restore(program, computer, back.snapshot);
+            restore(session, back.snapshot);
         else
-            computer::restore(program, computer, back.snapshot);
+            session.restore(back.snapshot);
         digest.stale();
         play.went_back_to(back.at);
         auto later = std::find_if(kept.begin(), kept.end(),
@@ -239,7 +395,7 @@ RollbackResult check_rollback(const std::vector<Event>& events, const ComputerSi
         for (;;) {
             ++figures.comparisons;
             if (hash() != slot(play.now())) {
-                result.divergence = diverged(play, events, side, back.at, t);
+                result.divergence = diverged(play, events, side, options.seed, back.at, t);
                 figures.simulated_ms = t;
                 return result;
             }
@@ -248,7 +404,7 @@ RollbackResult check_rollback(const std::vector<Event>& events, const ComputerSi
             ++figures.replayed_ms;
             // The snapshots taken the first time are taken again, of the state gone back to.
             if (later != kept.end() && later->at == play.now()) {
-                computer::save(program, computer, later->snapshot);
+                session.save(later->snapshot);
                 ++later;
             }
         }
@@ -272,11 +428,12 @@ RollbackReport run_rollback(const RunOptions& options, const Restorer& restore) 
             message << "seed " << options.seed << (options.pace == Pace::Burst ? " (burst)" : "")
                     << ", session " << session << ", " << result.divergence->message();
             report.fault = RollbackReport::Fault{session, *result.divergence, std::move(events),
-                                                 side, message.str()};
+                                                 side,    rollback,           message.str()};
             break;
         }
         report.last_session = std::move(events);
         report.last_computer = side;
+        report.last_rollback = rollback;
     }
     return report;
 }

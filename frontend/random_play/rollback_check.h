@@ -8,7 +8,11 @@
 // second; a field a snapshot leaves out shows here within a few milliseconds.
 //
 // The play is random play's (generator.h, with the computer's part), without the watch of
-// rules: the watch keeps its own memory of the fight, which going back would leave behind.
+// rules (the watch keeps its own memory of the fight, which going back would leave behind),
+// on a whole session with a person's hands on it: some of the players' keys are held on the
+// keyboard and let go later, repeating meanwhile, some come from the players' pads (held
+// walks repeat too, pads come and go), and the key box's caret moves now and then, so the
+// session's own state (the held keys, the caret, the pads) goes back and on with the game.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/computer/game_snapshot.h"
 #include "frontend/random_play/random_play.h"
+#include "frontend/session/session.h"
+#include "frontend/session/snapshot.h"
 #include "runtime/state_digest.h"
 
 namespace reliability {
@@ -63,20 +68,26 @@ struct RollbackResult {
     std::optional<Divergence> divergence;  // play stops at the first
 };
 
-// How the check puts a snapshot back; by default computer::restore. Tests hand it a restore
+// How the check puts a snapshot back; by default Session::restore. Tests hand it a restore
 // that leaves something behind, to see the check catch it.
-using Restorer =
-    std::function<void(screens::Program&, computer::Computer&, const computer::GameSnapshot&)>;
+using Restorer = std::function<void(session::Session&, const session::Snapshot&)>;
 
-// Plays the events (in time order) on a fresh program, with the computer playing the fighters
-// `side` gives it, going back and forward as `options` says.
+// Plays the events (in time order) on a fresh session, with a person's hands drawn from
+// `options.seed` and the computer playing the fighters `side` gives it, going back and forward
+// as `options` says.
 RollbackResult check_rollback(const std::vector<Event>& events, const ComputerSide& side,
                               const RollbackOptions& options, const Restorer& restore = {});
 
+// The play check_rollback plays, straight on up to `until`, as a scenario script recorded from
+// the session (scenario/recording.h), ending with every name's value then: the runner plays
+// it again and finds that state. `heading` goes first, as comment lines.
+std::string rollback_script(const std::vector<Event>& events, const ComputerSide& side,
+                            const RollbackOptions& options, runtime::Ms until,
+                            const std::string& heading);
+
 // The whole state as lines by name, and its digest.
-runtime::StateLines::Lines deep_state_lines(const screens::Program& program,
-                                            const computer::Computer& computer);
-std::uint64_t deep_state_hash(const screens::Program& program, const computer::Computer& computer);
+runtime::StateLines::Lines deep_state_lines(const session::Session& session);
+std::uint64_t deep_state_hash(const session::Session& session);
 
 struct RollbackReport {
     RollbackFigures figures;
@@ -86,11 +97,13 @@ struct RollbackReport {
         Divergence divergence;
         std::vector<Event> events;  // the whole session's play
         ComputerSide computer;
-        std::string message;  // names the seed, the session and the divergence
+        RollbackOptions rollback;  // its hands and its goings back
+        std::string message;       // names the seed, the session and the divergence
     };
     std::optional<Fault> fault;
     std::vector<Event> last_session;  // without a fault
     ComputerSide last_computer;
+    RollbackOptions last_rollback;
 };
 
 // Sessions of random play (those run() plays for the same options), each checked going back,

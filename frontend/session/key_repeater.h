@@ -14,9 +14,22 @@
 
 #include "frontend/pads/player_input.h"
 #include "runtime/element.h"
+#include "runtime/runtime.h"
+#include "runtime/snapshot.h"
 #include "runtime/timer.h"
 
 namespace session {
+
+// A text box by its place, as snapshots keep elements: the place of its screen among the
+// runtime's screens and its own among the screen's elements; -1 for none.
+struct ElementPlace {
+    int screen = -1;
+    int element = -1;
+};
+ElementPlace place_of(const runtime::Runtime& runtime, const runtime::TextBox* box);
+// The text box at a place of a runtime built alike; nullptr for none (or a place that holds
+// no text box).
+runtime::TextBox* text_box_at(const runtime::Runtime& runtime, ElementPlace place);
 
 struct RepeatTiming {
     runtime::Ms delay_ms = 500;  // from the press to the first repeat
@@ -51,6 +64,27 @@ public:
     // The repeats due at `t` in the order the keys were pressed; each key moves on to its
     // next repeat.
     std::vector<Repeat> take_due(runtime::Ms t);
+
+    // The held keys in the order pressed, each with its device, box, press and repeats so far.
+    struct Snapshot {
+        struct Key {
+            pads::Device device;
+            ElementPlace box;
+            runtime::KeyEvent key;
+            runtime::Ms pressed_at = 0;
+            int repeats = 0;
+            runtime::Ms due = 0;
+        };
+        std::vector<Key> keys;
+    };
+    // save reuses the buffer `into` has; restore puts back the keys held as saved.
+    void save(const runtime::Runtime& runtime, Snapshot& into) const;
+    void restore(const runtime::Runtime& runtime, const Snapshot& snapshot);
+    // HeldKeys.Count, then each key as HeldKey.Device, .Box, .Code, .Shift, .Typed,
+    // .PressedAt, and its clockwork (runtime/snapshot.h): .Repeats and .Due, which move on at
+    // each repeat whether or not the repeat changes the game.
+    void describe(runtime::StateVisitor& visitor) const;
+    void describe_clockwork(runtime::StateVisitor& visitor) const;
 
 private:
     struct Held {

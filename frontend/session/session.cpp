@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontend/session/snapshot.h"
 #include "movement/keyboard.h"
 
 namespace session {
@@ -87,6 +88,62 @@ void Session::notice_screen() {
     if (shown != &program_.select) return;
     highlight_.start(PlayerNo::One, program_.module.P1Character);
     highlight_.start(PlayerNo::Two, program_.module.P2Character);
+}
+
+// ---- Snapshots ------------------------------------------------------------------------------
+
+void Session::save(Snapshot& into) const {
+    computer::save(program_, computer_, into.game);
+    const runtime::Runtime& runtime = program_.runtime;
+    held_.save(runtime, into.held);
+    // The mark counts only while its box's text is the one it was told for; a restore counts
+    // as an edit of the box, so the snapshot keeps whether it holds, not the count.
+    const bool holds = caret_.box && caret_.edits == caret_.box->edits();
+    into.caret = {holds ? place_of(runtime, caret_.box) : ElementPlace{}, caret_.at.caret,
+                  caret_.at.anchor};
+    for (PlayerNo player : {PlayerNo::One, PlayerNo::Two}) {
+        into.highlight[std::size_t(player)] = int(highlight_.at(player));
+        into.pads_connected[std::size_t(player)] = pads_connected_[std::size_t(player)];
+    }
+    into.shown = runtime.place_of(shown_);
+}
+
+void Session::restore(const Snapshot& snapshot) {
+    computer::restore(program_, computer_, snapshot.game);  // throws for another build
+    const runtime::Runtime& runtime = program_.runtime;
+    held_.restore(runtime, snapshot.held);
+    const runtime::TextBox* box = text_box_at(runtime, snapshot.caret.box);
+    caret_ = box ? CaretMark{box, {snapshot.caret.caret, snapshot.caret.anchor}, box->edits()}
+                 : CaretMark{};
+    for (PlayerNo player : {PlayerNo::One, PlayerNo::Two}) {
+        highlight_.start(player, snapshot.highlight[std::size_t(player)]);
+        pads_connected_[std::size_t(player)] = snapshot.pads_connected[std::size_t(player)];
+    }
+    const auto& screens = runtime.screens();
+    shown_ = snapshot.shown >= 0 && std::size_t(snapshot.shown) < screens.size()
+                 ? screens[std::size_t(snapshot.shown)]
+                 : nullptr;
+    repeating_ = false;
+}
+
+void Session::describe(runtime::StateVisitor& visitor) const {
+    computer::describe(program_, computer_, visitor);
+    held_.describe(visitor);
+    const bool holds = caret_.box && caret_.edits == caret_.box->edits();
+    visitor.text("Session.Caret", "Box", holds ? std::string_view(caret_.box->name()) : "none");
+    visitor.number("Session.Caret", "At", holds ? std::int64_t(caret_.at.caret) : -1);
+    visitor.number("Session.Caret", "Anchor", holds ? std::int64_t(caret_.at.anchor) : -1);
+    static constexpr std::array<std::string_view, 2> kPads = {"Session.Pad1", "Session.Pad2"};
+    for (PlayerNo player : {PlayerNo::One, PlayerNo::Two}) {
+        visitor.number(kPads[std::size_t(player)], "Highlight", int(highlight_.at(player)));
+        visitor.flag(kPads[std::size_t(player)], "Connected", pads_connected_[std::size_t(player)]);
+    }
+    visitor.text("Session", "Shown", shown_ ? std::string_view(shown_->name()) : "none");
+}
+
+void Session::describe_clockwork(runtime::StateVisitor& visitor) const {
+    computer::describe_clockwork(program_, computer_, visitor);
+    held_.describe_clockwork(visitor);
 }
 
 // ---- Listeners ------------------------------------------------------------------------------

@@ -40,6 +40,8 @@ namespace session {
 // Where a keyboard's key-down came from: a press, or the keyboard's own repeat of a held key.
 enum class KeyOrigin : std::uint8_t { Press, KeyboardRepeat };
 
+struct Snapshot;  // snapshot.h
+
 class Session {
 public:
     explicit Session(RepeatTiming repeat_timing = {});
@@ -63,6 +65,21 @@ public:
     // The same, passing over ticks that changed nothing the last time the game was in the
     // same state (the scheduler's next_eventful_due): when a live game need wake next.
     std::optional<runtime::Ms> next_eventful_due();
+
+    // ---- Snapshots (snapshot.h) -------------------------------------------------------------
+
+    // The whole session: the game and the session's own state. save reuses the buffers `into`
+    // has. restore puts the session back as saved and tells no listener: only the screens'
+    // observers hear of it, to show the state. It throws std::invalid_argument for a snapshot
+    // of a session built otherwise, before changing anything.
+    void save(Snapshot& into) const;
+    void restore(const Snapshot& snapshot);
+    // The game's fields (computer::describe), then the session's own: the held keys, the
+    // caret mark (Session.Caret), each pad's highlight and connection and the screen seen
+    // shown last (Session.Shown). describe_clockwork tells the clockwork alone: the game's and
+    // the held keys' repeats.
+    void describe(runtime::StateVisitor& visitor) const;
+    void describe_clockwork(runtime::StateVisitor& visitor) const;
 
     // ---- Listeners --------------------------------------------------------------------------
 

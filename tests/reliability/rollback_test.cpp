@@ -10,6 +10,7 @@
 
 #include "frontend/random_play/rollback_check.h"
 #include "frontend/scenario/script.h"
+#include "frontend/session/snapshot.h"
 
 namespace {
 
@@ -62,17 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A restore that puts back all but one field: the snapshot's copy of that field is made what
-// the game has now before the rest is restored.
-using LeaveBehind =
-    std::function<void(screens::Program&, computer::Computer&, computer::GameSnapshot&)>;
+// the session has now before the rest is restored.
+using LeaveBehind = std::function<void(session::Session&, session::Snapshot&)>;
 
 reliability::Restorer leaving_behind(LeaveBehind leave) {
-    return [leave](screens::Program& program, computer::Computer& computer,
-                   const computer::GameSnapshot& snapshot) {
-        computer::GameSnapshot faulty = snapshot;
-        leave(program, computer, faulty);
-        computer::restore(program, computer, faulty);
+    return [leave](session::Session& session, const session::Snapshot& snapshot) {
+        session::Snapshot faulty = snapshot;
+        leave(session, faulty);
+        session.restore(faulty);
     };
+}
+
+// The session's state now, to copy a part of it into a snapshot.
+session::Snapshot now_of(const session::Session& s) {
+    session::Snapshot now;
+    s.save(now);
+    return now;
 }
 
 std::size_t variable_place(const screens::Program& program, std::string_view name) {
@@ -122,62 +128,113 @@ TEST_P(LeftOutOfTheSnapshot, IsCaughtByItsName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Planted, LeftOutOfTheSnapshot,
-    testing::Values(
-        PlantedFault{"a variable",
-                     [](screens::Program& p, computer::Computer&, computer::GameSnapshot& s) {
-                         std::size_t i = variable_place(p, "P1Stand");
-                         s.program.variables[i] = p.variables()[i].variable->value();
-                     },
-                     "P1Stand"},
-        PlantedFault{"a timer's due time",
-                     [](screens::Program& p, computer::Computer&, computer::GameSnapshot& s) {
-                         std::size_t i = place_named(p.battle.timers(), "HealthBarUpdater");
-                         s.program.runtime.screens[0].timers[i].due = p.battle.timers()[i]->due();
-                     },
-                     "HealthBarUpdater.Due"},
-        PlantedFault{"the key box's text",
-                     [](screens::Program& p, computer::Computer&, computer::GameSnapshot& s) {
-                         std::size_t i = place_named(p.battle.elements(), "KeyDownText");
-                         s.program.runtime.screens[0].elements[i].text =
-                             runtime::SharedText(p.battle.KeyDownText.text());
-                     },
-                     "KeyDownText.Text"},
-        PlantedFault{"the computer's mind",
-                     [](screens::Program&, computer::Computer& c, computer::GameSnapshot& s) {
-                         c.save(s.computer);
-                     },
-                     "Computer2.",
-                     {Level::Person, Level::Normal}}),
+    testing::Values(PlantedFault{"a variable",
+                                 [](session::Session& s, session::Snapshot& snapshot) {
+                                     const screens::Program& p = s.program();
+                                     std::size_t i = variable_place(p, "P1Stand");
+                                     snapshot.game.program.variables[i] =
+                                         p.variables()[i].variable->value();
+                                 },
+                                 "P1Stand"},
+                    PlantedFault{"a timer's due time",
+                                 [](session::Session& s, session::Snapshot& snapshot) {
+                                     const screens::Program& p = s.program();
+                                     std::size_t i =
+                                         place_named(p.battle.timers(), "HealthBarUpdater");
+                                     snapshot.game.program.runtime.screens[0].timers[i].due =
+                                         p.battle.timers()[i]->due();
+                                 },
+                                 "HealthBarUpdater.Due"},
+                    PlantedFault{"the key box's text",
+                                 [](session::Session& s, session::Snapshot& snapshot) {
+                                     const screens::Program& p = s.program();
+                                     std::size_t i =
+                                         place_named(p.battle.elements(), "KeyDownText");
+                                     snapshot.game.program.runtime.screens[0].elements[i].text =
+                                         runtime::SharedText(p.battle.KeyDownText.text());
+                                 },
+                                 "KeyDownText.Text"},
+                    PlantedFault{"the computer's mind",
+                                 [](session::Session& s, session::Snapshot& snapshot) {
+                                     s.computer().save(snapshot.game.computer);
+                                 },
+                                 "Computer2.",
+                                 {Level::Person, Level::Normal}},
+                    PlantedFault{"the held keys",
+                                 [](session::Session& s, session::Snapshot& snapshot) {
+                                     snapshot.held = now_of(s).held;
+                                 },
+                                 "HeldKey"},
+                    PlantedFault{"the caret mark",
+                                 [](session::Session& s, session::Snapshot& snapshot) {
+                                     snapshot.caret = now_of(s).caret;
+                                 },
+                                 "Session.Caret."},
+                    PlantedFault{"the pads' highlights",
+                                 [](session::Session& s, session::Snapshot& snapshot) {
+                                     snapshot.highlight = now_of(s).highlight;
+                                 },
+                                 "Session.Pad"},
+                    PlantedFault{"the pads connected",
+                                 [](session::Session& s, session::Snapshot& snapshot) {
+                                     snapshot.pads_connected = now_of(s).pads_connected;
+                                 },
+                                 "Session.Pad"},
+                    PlantedFault{"the screen seen shown",
+                                 [](session::Session& s, session::Snapshot& snapshot) {
+                                     snapshot.shown = now_of(s).shown;
+                                 },
+                                 "Session.Shown"}),
     [](const testing::TestParamInfo<PlantedFault>& info) {
         std::string name = info.param.what;
         std::erase_if(name, [](char c) { return c == ' ' || c == '\''; });
         return name;
     });
 
-// The play up to the divergence as a script: it replays in the scenario runner, and what it
-// expects there is the state of play that never went back.
+// The play up to the divergence as a script, recorded from the session played straight on: it
+// replays in the scenario runner, held keys, pads and caret included, and what it expects there
+// is the state of play that never went back.
 TEST(LeftOutOfTheSnapshot, ComesWithAScriptOfThePlayUpToIt) {
     RunOptions options{.seed = 4, .hours = 0.2, .pace = Pace::Human, .session_ms = 2 * kMinute};
     RollbackReport report = reliability::run_rollback(
-        options,
-        leaving_behind([](screens::Program& p, computer::Computer&, computer::GameSnapshot& s) {
+        options, leaving_behind([](session::Session& s, session::Snapshot& snapshot) {
+            const screens::Program& p = s.program();
             std::size_t i = variable_place(p, "P1Stand");
-            s.program.variables[i] = p.variables()[i].variable->value();
+            snapshot.game.program.variables[i] = p.variables()[i].variable->value();
         }));
     ASSERT_TRUE(report.fault);
     const reliability::Divergence& d = report.fault->divergence;
-    std::ostringstream script;
-    reliability::write_scenario(script, report.fault->events,
-                                {.heading = report.fault->message,
-                                 .until = d.at,
-                                 .expect_final_state = true,
-                                 .computer = report.fault->computer});
-    EXPECT_NE(script.str().find(std::to_string(d.at) + " expect P1Stand " + d.straight + "\n"),
+    std::string script =
+        reliability::rollback_script(report.fault->events, report.fault->computer,
+                                     report.fault->rollback, d.at, report.fault->message);
+    EXPECT_EQ(script.rfind("# seed 4, session ", 0), 0u) << script.substr(0, 200);
+    EXPECT_NE(script.find(std::to_string(d.at) + " expect P1Stand " + d.straight + "\n"),
               std::string::npos);
+    EXPECT_NE(script.find(" press "), std::string::npos) << "a pad's presses";
 
-    std::istringstream in(script.str());
+    std::istringstream in(script);
     std::ostringstream out;
     scenario::Outcome outcome = scenario::run_script(in, "fault.scn", out);
+    EXPECT_FALSE(outcome.malformed) << out.str();
+    EXPECT_EQ(outcome.failed, 0) << out.str();
+    EXPECT_GT(outcome.passed, 100);
+}
+
+// A whole session of the check's play, held keys repeating, pads pressed and let go, the caret
+// moved, recorded and played again by the scenario runner: it ends as the session did.
+TEST(RollbackScript, PlaysTheSessionAgain) {
+    RunOptions options{.seed = 12, .hours = 0.1, .pace = Pace::Burst, .session_ms = kMinute};
+    std::vector<reliability::Event> events = reliability::session_events(options, 0);
+    reliability::ComputerSide side = reliability::session_computer(options, 0);
+    std::string script = reliability::rollback_script(events, side, {.seed = 5}, events.back().time,
+                                                      "a whole session");
+    EXPECT_NE(script.find(" keydown "), std::string::npos) << "a held key's repeats";
+    EXPECT_NE(script.find(" press "), std::string::npos) << "a pad's presses";
+    EXPECT_NE(script.find(" edit "), std::string::npos) << "typing where the caret was moved";
+
+    std::istringstream in(script);
+    std::ostringstream out;
+    scenario::Outcome outcome = scenario::run_script(in, "session.scn", out);
     EXPECT_FALSE(outcome.malformed) << out.str();
     EXPECT_EQ(outcome.failed, 0) << out.str();
     EXPECT_GT(outcome.passed, 100);

@@ -15,6 +15,8 @@
 #include "frontend/scenario/names.h"
 #include "frontend/scenario/recording.h"
 #include "frontend/scenario/script.h"
+#include "frontend/session/snapshot.h"
+#include "runtime/state_digest.h"
 
 namespace {
 
@@ -335,3 +337,70 @@ TEST(Listeners, HearEveryInputSoThatARecordingPlaysTheSameGame) {
 }
 
 }  // namespace
+
+// ---- Snapshots ----------------------------------------------------------------------------
+
+std::vector<std::pair<std::string, std::string>> state_of(const Session& s) {
+    runtime::StateLines lines(&s.program().runtime.pictures());
+    s.describe(lines);
+    return lines.take();
+}
+
+// A session with its own state busy: a walk held on the keyboard and one on a pad, the caret
+// moved into the typed text with a selection, player 2's pad connected.
+void busy(Session& s) {
+    runtime::TextBox& box = s.program().battle.KeyDownText;
+    s.run_until(100);
+    ASSERT_TRUE(s.keyboard_key_down(box, letter('A'), KeyOrigin::Press));
+    s.edit(box, box.text().size(), 0, "a");
+    s.pad(PlayerNo::Two, true);
+    s.player_input(
+        {PlayerNo::Two, pads::Action::WalkLeft, pads::Edge::Press, pads::Device::pad(3)});
+    s.run_until(1'234);
+    s.caret_moved(box, 0, 1);
+}
+
+TEST(Snapshots, RestoreTheWholeSessionAndItsFutureInAnySessionBuiltAlike) {
+    Session s(kTiming);
+    busy(s);
+    session::Snapshot snapshot;
+    s.save(snapshot);
+    const auto at_save = state_of(s);
+    s.run_until(3'000);  // the held keys repeat on, typing where the caret was
+    const auto straight = state_of(s);
+    ASSERT_NE(straight, at_save);
+
+    // Back in the same session, and in a fresh one that never played: the same state, and
+    // with no input the same future, held keys' repeats included.
+    Session other(kTiming);
+    for (Session* into : {&s, &other}) {
+        Heard heard(*into);
+        into->restore(snapshot);
+        EXPECT_TRUE(heard.lines.empty()) << "restoring tells no listener: " << heard.lines[0];
+        EXPECT_EQ(state_of(*into), at_save);
+        EXPECT_TRUE(into->keyboard_holds('A'));
+        EXPECT_TRUE(into->pad_connected(PlayerNo::Two));
+        EXPECT_EQ(into->caret_of(into->program().battle.KeyDownText).anchor, 1u);
+        into->run_until(3'000);
+        EXPECT_EQ(state_of(*into), straight);
+    }
+}
+
+TEST(Snapshots, TellTheSessionsOwnFieldsAfterTheGames) {
+    Session s(kTiming);
+    busy(s);
+    std::map<std::string, std::string> fields;
+    for (const auto& [name, value] : state_of(s)) fields.emplace(name, value);
+    EXPECT_EQ(fields["HeldKeys.Count"], "2");
+    EXPECT_EQ(fields["HeldKey.Code"], "65");
+    EXPECT_EQ(fields["HeldKey.Device #2"], "3");
+    EXPECT_EQ(fields["Session.Caret.Box"], "KeyDownText");
+    EXPECT_EQ(fields["Session.Caret.Anchor"], "1");
+    EXPECT_EQ(fields["Session.Pad2.Connected"], "1");
+    EXPECT_EQ(fields["Session.Shown"], "BattleForm");
+    // Once the game changes the text itself the caret mark lapses, and says so.
+    s.program().battle.KeyDownText.set_text("x");
+    fields.clear();
+    for (const auto& [name, value] : state_of(s)) fields.emplace(name, value);
+    EXPECT_EQ(fields["Session.Caret.Box"], "none");
+}

@@ -125,6 +125,17 @@ bool write_scenario_file(const std::string& path, const std::vector<Event>& even
     return true;
 }
 
+bool write_text_file(const std::string& path, const std::string& text) {
+    auto file = outside::StreamingFile::open(path, "the scenario",
+                                             outside::Complaints("brawlbo2-random-play"));
+    if (!file) return false;
+    file->stream() << text;
+    file->close();
+    if (file->error()) return false;
+    std::cout << "scenario          " << path << '\n';
+    return true;
+}
+
 double wall_ms_since(std::chrono::steady_clock::time_point started) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
         .count();
@@ -212,26 +223,24 @@ int check_rollback_run(const Arguments& args) {
     std::printf("speed             %.0f simulated ms per wall ms\n",
                 double(f.simulated_ms) / std::max(wall_ms, 1.0));
     if (args.scenario_file) {
-        ScriptOptions script{.heading = {},
-                             .until = std::nullopt,
-                             .expect_final_state = true,
-                             .computer = report.last_computer};
-        const std::vector<Event>* events = &report.last_session;
+        // The play as the session had it (held keys, pads, the caret), recorded straight on.
+        std::string script;
         if (report.fault) {
-            events = &report.fault->events;
-            script.computer = report.fault->computer;
-            script.until = report.fault->divergence.at;
-            script.heading =
-                run_heading(options) + ", session " + std::to_string(report.fault->session) +
-                ", up to where play that went back parted from it:\n" +
-                report.fault->divergence.message() +
-                "\nThe state expected at the end is that of play that never went back.";
-        } else {
-            script.heading = run_heading(options) + ", session " +
-                             std::to_string(report.sessions - 1) + " of " +
-                             std::to_string(report.sessions) + ", and the state it ends in";
+            const RollbackReport::Fault& fault = *report.fault;
+            script = rollback_script(
+                fault.events, fault.computer, fault.rollback, fault.divergence.at,
+                run_heading(options) + ", session " + std::to_string(fault.session) +
+                    ", up to where play that went back parted from it:\n" +
+                    fault.divergence.message() +
+                    "\nThe state expected at the end is that of play that never went back.");
+        } else if (!report.last_session.empty()) {
+            script = rollback_script(
+                report.last_session, report.last_computer, report.last_rollback,
+                report.last_session.back().time,
+                run_heading(options) + ", session " + std::to_string(report.sessions - 1) + " of " +
+                    std::to_string(report.sessions) + ", and the state it ends in");
         }
-        if (!write_scenario_file(*args.scenario_file, *events, script)) return 2;
+        if (!write_text_file(*args.scenario_file, script)) return 2;
     }
     return report.fault ? 1 : 0;
 }
