@@ -14,7 +14,7 @@ namespace online {
 // (which clicks "Done" on the select screen) or Back (which leads there from a fight).
 class RandomHands {
 public:
-    explicit RandomHands(std::uint64_t seed, bool walks = true) : random_(seed), walks_(walks) {}
+    explicit RandomHands(std::uint64_t seed) : random_(seed) {}
 
     // What the player does at this wall millisecond, if anything.
     template <typename Press>
@@ -25,7 +25,7 @@ public:
         if (held_) {
             press(*held_, pads::Edge::Release);
             held_.reset();
-        } else if (walks_ && roll < 30) {
+        } else if (roll < 30) {
             held_ = roll < 15 ? pads::Action::WalkLeft : pads::Action::WalkRight;
             press(*held_, pads::Edge::Press);
         } else if (roll < 88) {
@@ -47,7 +47,6 @@ public:
 private:
     std::mt19937_64 random_;
     std::int64_t next_ = 0;
-    bool walks_;
     std::optional<pads::Action> held_;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frontend/online/whole_game.h"
+#include "frontend/scenario/recording.h"
 #include "runtime/state_digest.h"
 
 namespace online {
@@ -26,6 +27,13 @@ void replay(session::Session& session, const std::vector<StampedPlayerInput>& in
         apply(session, input);
     }
     session.run_until(until);
+}
+
+void write_recording(std::ostream& out, const std::vector<StampedPlayerInput>& inputs, Ms until) {
+    session::Session session;
+    scenario::Recording recording(session, out);
+    replay(session, inputs, until);
+    recording.finish();
 }
 
 struct Sync::Saved {

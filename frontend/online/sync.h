@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,6 +65,9 @@ void apply(session::Session& session, const StampedPlayerInput& input);
 // Plays `inputs` (in the order Sync applies them: by millisecond, player 1 first) on a fresh
 // session, up to and including `until`.
 void replay(session::Session& session, const std::vector<StampedPlayerInput>& inputs, Ms until);
+// The same replay written as a scenario recording (as BRAWLBO2_RECORD writes one), the state
+// at `until` expected at its end: brawlbo2-scenario plays it to the state both sides reached.
+void write_recording(std::ostream& out, const std::vector<StampedPlayerInput>& inputs, Ms until);
 
 struct SyncFigures {
     std::uint64_t rollbacks = 0;

@@ -1,25 +1,23 @@
-// The whole game of a session saved, put back and described, in one place for online play.
-// The session's own keys held and their repeats are not in it yet: until the session saves
-// them, online inputs go through pads' presses whose held walks the rollback cannot restore.
+// The whole game of a session saved, put back and described, in one place for online play:
+// the session's own snapshot (the game, the held keys and their repeats, the caret, the pads'
+// highlights).
 #pragma once
 
-#include "frontend/computer/game_snapshot.h"
 #include "frontend/session/session.h"
+#include "frontend/session/snapshot.h"
 
 namespace online {
 
-struct WholeGame {
-    computer::GameSnapshot game;
-};
+using WholeGame = session::Snapshot;
 
 inline void save(const session::Session& session, WholeGame& into) {
-    computer::save(session.program(), session.computer(), into.game);
+    session.save(into);
 }
 inline void restore(session::Session& session, const WholeGame& saved) {
-    computer::restore(session.program(), session.computer(), saved.game);
+    session.restore(saved);
 }
 inline void describe(const session::Session& session, runtime::StateVisitor& visitor) {
-    computer::describe(session.program(), session.computer(), visitor);
+    session.describe(visitor);
 }
 
 }  // namespace online

@@ -65,9 +65,7 @@ Ends play_over(const Row& row, const Play& play) {
     host.set_round_trip(round_trip);
     guest.set_round_trip(round_trip);
     SimulatedLink link(row.link, play.seed);
-    // Walks wait for the session's held keys in its snapshots.
-    RandomHands hands[2] = {RandomHands(play.seed * 2 + 1, false),
-                            RandomHands(play.seed * 2 + 2, false)};
+    RandomHands hands[2] = {RandomHands(play.seed * 2 + 1), RandomHands(play.seed * 2 + 2)};
     std::mt19937_64 steps(play.seed);
     const std::int64_t settle = play.wall_ms + 3 * kGoneAfterMs / 4;
     for (std::int64_t wall = 0; wall < settle;
@@ -115,6 +113,15 @@ TEST(OverASimulatedLink, BothSidesEndInTheStateOfAReplayOfTheConfirmedInputs) {
             ADD_FAILURE() << lines[*where].first << ": replay " << lines[*where].second
                           << ", online " << ends.lines[*where].second;
         EXPECT_GT(ends.inputs.size(), 100u);
+        // The recording of the session plays to the same state in the scenario runner.
+        std::stringstream recording, report;
+        write_recording(recording, ends.inputs, ends.at);
+        session::Session runner_session;
+        const scenario::Outcome outcome =
+            scenario::run_script_on(runner_session, recording, "online.scn", report);
+        EXPECT_FALSE(outcome.malformed) << report.str();
+        EXPECT_EQ(outcome.failed, 0) << report.str();
+        EXPECT_GT(outcome.passed, 0);
         if (row.link.delay_ms > 0) {
             EXPECT_GT(ends.figures[0].rollbacks + ends.figures[1].rollbacks, 0u);
         }
