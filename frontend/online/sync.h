@@ -35,9 +35,9 @@ using runtime::Ms;
 
 struct SyncOptions {
     fighters::PlayerNo own = fighters::PlayerNo::One;
-    Ms input_delay = 40;  // at least 1: an own input applies after the moment it is made
-    Ms window = 250;      // how far past the confirmed moment a side may run
-    Ms snapshot_gap = 8;  // a snapshot at most this many game ms after the last
+    Ms input_delay = 40;   // at least 1: an own input applies after the moment it is made
+    Ms window = 250;       // how far past the confirmed moment a side may run
+    Ms snapshot_gap = 32;  // a snapshot at most this many game ms after the last
     Ms digest_every = 1000;
 };
 inline constexpr Ms kLongestInputDelay = 200;
