@@ -3,6 +3,7 @@
 //   online: hosting on port N          online: playing as player N
 //   online: gone: WHY                  online: going on alone at MS ms
 //   online: refused: WHY               online: done at MS ms, ...
+//   online: desync at MS ms
 // After the other side is gone it plays on alone for a second. It sleeps on the socket between
 // moments, never spinning.
 //
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     online::Peer peer(*role, session, options, entropy(), 0);
     online::RandomHands hands(std::uint64_t(seed) * 2 + (*role == online::Role::Host ? 1 : 2));
     online::State told = online::State::Connecting;
+    bool told_desync = false;
     std::optional<std::int64_t> alone_since;
     runtime::Ms alone_from = 0;  // the game's moment then
     for (;;) {
@@ -114,6 +116,11 @@ int main(int argc, char** argv) {
                 alone_since = now;
                 alone_from = session.now();
             }
+        }
+        if (peer.sync().desync() && !told_desync) {
+            told_desync = true;
+            std::printf("online: desync at %lld ms\n", (long long)*peer.sync().desync());
+            std::fflush(stdout);
         }
         // Alone, the game goes on on the wall clock, the other player standing.
         if (alone_since) {
