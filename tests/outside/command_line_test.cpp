@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -139,12 +138,21 @@ TEST(CommandLine, TheManualPageListsExactlyTheOptionsOfTheTable) {
     ASSERT_TRUE(page) << BRAWLBO2_MANUAL_PAGE;
     std::set<std::string> listed;
     bool in_options = false;
-    const std::regex entry(R"(^\.B[IR]? .*?(\\-\\-[a-z]*))");
+    // An entry's head: ".B", ".BI" or ".BR", then the option with its dashes escaped.
+    auto first_long_option = [](const std::string& line) -> std::string {
+        if (!(line.starts_with(".B ") || line.starts_with(".BI ") || line.starts_with(".BR ")))
+            return "";
+        std::size_t at = line.find("\\-\\-");
+        if (at == std::string::npos) return "";
+        std::string name = "--";
+        for (at += 4; at < line.size() && line[at] >= 'a' && line[at] <= 'z'; ++at)
+            name += line[at];
+        return name;
+    };
     for (std::string line, previous; std::getline(page, line); previous = line) {
         if (line.starts_with(".SH")) in_options = line == ".SH OPTIONS";
-        std::smatch match;
-        if (in_options && previous == ".TP" && std::regex_search(line, match, entry))
-            listed.insert(std::regex_replace(match[1].str(), std::regex(R"(\\-)"), "-"));
+        if (!in_options || previous != ".TP") continue;
+        if (std::string name = first_long_option(line); !name.empty()) listed.insert(name);
     }
     std::set<std::string> table;
     for (const outside::GameOption& option : kGameOptions) table.emplace(option.name);
