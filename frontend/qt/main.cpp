@@ -1,5 +1,6 @@
 // The game: both screens in windows on the wall clock.
 #include <QApplication>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "frontend/controls/bindings.h"
 #include "frontend/outside/command_line.h"
 #include "frontend/outside/complaints.h"
+#include "frontend/outside/escaped_text.h"
 #include "frontend/outside/runtime_dir.h"
 #include "frontend/outside/switches.h"
 #include "frontend/qt/clock.h"
@@ -20,6 +22,10 @@
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/end_signals.h"
 #include "frontend/qt/live_driver.h"
+#include "frontend/qt/online_dialog.h"
+#include "frontend/qt/online_play.h"
+#include "frontend/online/address.h"
+#include "frontend/online/enet_link.h"
 #include "frontend/qt/pad_watch.h"
 #include "frontend/qt/virtual_pad_feed.h"
 #include "frontend/session/session.h"
@@ -50,6 +56,22 @@ int main(int argc, char** argv) {
     if (!request->not_built.empty()) {
         complaints.say(request->not_built.front() + " is not in this build");
         return kWrongCommandLine;
+    }
+    // Online play's address is checked before anything opens.
+    if (request->host && request->join_host) {
+        complaints.say("--host or --join, not both");
+        return kWrongCommandLine;
+    }
+    std::optional<online::Address> join_address;
+    if (request->join_host) {
+        auto address = online::address_of(*request->join_host);
+        if (!address) {
+            complaints.say("--join: the address " + outside::quoted(*request->join_host) + " " +
+                           address.why());
+            return kWrongCommandLine;
+        }
+        join_address = *address;
+        if (request->join_port) join_address->port = std::uint16_t(*request->join_port);
     }
     outside::Switches(complaints).name_strangers();
     if (auto problem = frontend::why_no_window()) {
@@ -117,6 +139,45 @@ int main(int argc, char** argv) {
                 virtual_pads =
                     std::make_unique<frontend::VirtualPadFeed>(pads, session.program(), *fifo);
         });
+    };
+    // Online: the link opens (the host's port taken, the guest's hello on its way) before the
+    // first window; what went wrong is said on one line and the game does not start.
+    std::unique_ptr<frontend::OnlinePlay> online_play;
+    if (request->host || join_address) {
+        online::SyncOptions options;
+        options.input_delay = request->delay_ms.value_or(frontend::OnlineDialog::kDefaultDelayMs);
+        auto made = request->host ? online::EnetLink::host(std::uint16_t(
+                                        request->host_port.value_or(online::kDefaultPort)))
+                                  : online::EnetLink::join(join_address->host, join_address->port);
+        if (auto* why = std::get_if<std::string>(&made)) {
+            complaints.say("online: " + *why);
+            return 1;
+        }
+        online_play = std::make_unique<frontend::OnlinePlay>(
+            driver, std::move(std::get<std::unique_ptr<online::EnetLink>>(made)),
+            request->host ? online::Role::Host : online::Role::Guest, options);
+        driver.set_online(online_play.get());
+    }
+    // Ctrl+O: the online dialog starts the game anew, online, and this one ends.
+    std::unique_ptr<frontend::OnlineDialog> online_dialog;
+    driver.commands().open_online = [&] {
+        if (!online_dialog) {
+            online_dialog = std::make_unique<frontend::OnlineDialog>();
+            online_dialog->on_start = [&](const QStringList& args) {
+                if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args)) {
+                    complaints.say("online: cannot start the game anew");
+                    return;
+                }
+                driver.quit();
+            };
+        }
+        online_dialog->show();
+        online_dialog->raise();
+        online_dialog->activateWindow();
+    };
+    driver.on_quit = [&] {
+        if (online_play) online_play->leave();
+        QCoreApplication::quit();
     };
     driver.start();
     driver.windows().show_keys_hint();
