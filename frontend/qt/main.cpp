@@ -94,7 +94,10 @@ int main(int argc, char** argv) {
     // The desktop finds the game's menu entry, and so its icon and name, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRAWLBO2_APP_ID));
 
-    session::Session session(frontend::desktop_repeat_timing());
+    // Online, both sides repeat held keys alike: at the game's own rate, not each desktop's.
+    const bool online_wanted = request->host || join_address;
+    session::Session session(online_wanted ? session::RepeatTiming{}
+                                           : frontend::desktop_repeat_timing());
     if (request->match) session.set_match_mode(true);
     frontend::WallClock::follow_stop_switch();
     frontend::WallClock clock;
@@ -143,7 +146,7 @@ int main(int argc, char** argv) {
     // Online: the link opens (the host's port taken, the guest's hello on its way) before the
     // first window; what went wrong is said on one line and the game does not start.
     std::unique_ptr<frontend::OnlinePlay> online_play;
-    if (request->host || join_address) {
+    if (online_wanted) {
         online::SyncOptions options;
         options.input_delay = request->delay_ms.value_or(frontend::OnlineDialog::kDefaultDelayMs);
         auto made = request->host ? online::EnetLink::host(std::uint16_t(

@@ -23,6 +23,15 @@ constexpr int kBeatMs = 8;             // the online beat: a wake this often whi
 constexpr std::int64_t kSayMs = 3000;  // a short message stays this long
 constexpr int kVkReturn = 13, kVkEscape = 27;
 
+// Both sides' computer players are seeded alike (as a recording of the game starts): the seed
+// is part of the game's state, which both sides compare.
+constexpr std::int64_t kOnlineComputerSeed = 1;
+
+session::Session& seeded_alike(session::Session& session) {
+    session.set_computer_seed(kOnlineComputerSeed);
+    return session;
+}
+
 std::uint32_t fresh_token() {
     std::random_device entropy;
     std::uint32_t token = 0;
@@ -37,7 +46,7 @@ OnlinePlay::OnlinePlay(LiveDriver& driver, std::unique_ptr<online::EnetLink> lin
     : driver_(driver),
       link_(std::move(link)),
       peer_(role,
-            driver.session(),
+            seeded_alike(driver.session()),
             [&] {
                 options.own = role == online::Role::Host ? fighters::PlayerNo::One
                                                          : fighters::PlayerNo::Two;
@@ -99,8 +108,10 @@ void OnlinePlay::drive() {
         if (told_ == online::State::Playing) {
             say("Playing as player " + std::to_string(own() == fighters::PlayerNo::One ? 1 : 2));
         } else if (told_ == online::State::Refused || told_ == online::State::Gone) {
-            say((told_ == online::State::Gone ? "The other side is gone: " : "Refused: ") +
-                    peer_.why() + "; playing on here",
+            std::string why = peer_.why();
+            if (!why.empty() && why.back() == '.') why.pop_back();
+            say((told_ == online::State::Gone ? "The other side is gone: " : "Refused: ") + why +
+                    "; playing on here",
                 true);
             alone_ = true;
             alone_wall_ = wall;
