@@ -1,7 +1,7 @@
 // The game: both screens in windows on the wall clock.
 #include <QApplication>
-#include <QProcess>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -11,6 +11,8 @@
 
 #include "assets/art.h"
 #include "frontend/controls/bindings.h"
+#include "frontend/online/address.h"
+#include "frontend/online/enet_link.h"
 #include "frontend/outside/command_line.h"
 #include "frontend/outside/complaints.h"
 #include "frontend/outside/escaped_text.h"
@@ -24,8 +26,6 @@
 #include "frontend/qt/live_driver.h"
 #include "frontend/qt/online_dialog.h"
 #include "frontend/qt/online_play.h"
-#include "frontend/online/address.h"
-#include "frontend/online/enet_link.h"
 #include "frontend/qt/pad_watch.h"
 #include "frontend/qt/virtual_pad_feed.h"
 #include "frontend/session/session.h"

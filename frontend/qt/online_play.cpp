@@ -23,12 +23,16 @@ constexpr int kBeatMs = 8;             // the online beat: a wake this often whi
 constexpr std::int64_t kSayMs = 3000;  // a short message stays this long
 constexpr int kVkReturn = 13, kVkEscape = 27;
 
-// Both sides' computer players are seeded alike (as a recording of the game starts): the seed
+// Both sides' games start alike: the computer players seeded alike (as a recording of the game starts): the seed
 // is part of the game's state, which both sides compare.
 constexpr std::int64_t kOnlineComputerSeed = 1;
 
 session::Session& seeded_alike(session::Session& session) {
     session.set_computer_seed(kOnlineComputerSeed);
+    // Each player picks on the select screen as with a pad (walk, kick, Start), so both
+    // players' highlights show there.
+    for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
+        session.pad(player, true);
     return session;
 }
 
@@ -45,14 +49,14 @@ OnlinePlay::OnlinePlay(LiveDriver& driver, std::unique_ptr<online::EnetLink> lin
                        online::Role role, online::SyncOptions options)
     : driver_(driver),
       link_(std::move(link)),
-      peer_(role,
-            seeded_alike(driver.session()),
-            [&] {
-                options.own = role == online::Role::Host ? fighters::PlayerNo::One
-                                                         : fighters::PlayerNo::Two;
-                return options;
-            }(),
-            fresh_token(), 0),
+      peer_(
+          role, seeded_alike(driver.session()),
+          [&] {
+              options.own =
+                  role == online::Role::Host ? fighters::PlayerNo::One : fighters::PlayerNo::Two;
+              return options;
+          }(),
+          fresh_token(), 0),
       wall_zero_(driver.game_clock().wall_now()) {
     beat_.setTimerType(Qt::PreciseTimer);
     beat_.setInterval(kBeatMs);
@@ -255,8 +259,8 @@ void OnlinePlay::paint(QPainter& painter) const {
     font.setPixelSize(11);
     painter.setFont(font);
     const QString text = QString::fromStdString(shown_);
-    QRect box = painter.boundingRect(where.adjusted(4, 3, -4, -3), Qt::AlignLeft | Qt::AlignTop |
-                                                                    Qt::TextWordWrap, text);
+    QRect box = painter.boundingRect(where.adjusted(4, 3, -4, -3),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     box = box.adjusted(-4, -3, 4, 3).intersected(where);
     painter.fillRect(box, QColor(255, 255, 240, 220));
     painter.setPen(QColor(0x00, 0x00, 0x80));  // navy, as the computer's tags

@@ -61,6 +61,8 @@ public:
     // Where a desync's recording went, if one did.
     const std::optional<std::string>& desync_file() const { return desync_file_; }
     const online::Peer& peer() const { return peer_; }
+    // The port the link listens on or sends from.
+    std::uint16_t port() const { return link_->port(); }
 
     void paint(QPainter& painter) const override;
     // The corner's area, in twips.
