@@ -23,8 +23,8 @@ constexpr int kBeatMs = 8;             // the online beat: a wake this often whi
 constexpr std::int64_t kSayMs = 3000;  // a short message stays this long
 constexpr int kVkReturn = 13, kVkEscape = 27;
 
-// Both sides' games start alike: the computer players seeded alike (as a recording of the game starts): the seed
-// is part of the game's state, which both sides compare.
+// Both sides' games start alike: the computer players seeded alike (as a recording of the game
+// starts): the seed is part of the game's state, which both sides compare.
 constexpr std::int64_t kOnlineComputerSeed = 1;
 
 session::Session& seeded_alike(session::Session& session) {
