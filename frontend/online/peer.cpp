@@ -77,7 +77,7 @@ void Peer::datagram(std::span<const std::uint8_t> bytes, std::int64_t wall_now) 
             last_wall_ = wall_now;
             last_heard_ = wall_now;
         }
-        send(Welcome{}, token_);
+        send(Welcome{sync_.options().match}, token_);
         return;
     }
     if (role_ == Role::Guest && state_ == State::Connecting) {
@@ -88,8 +88,10 @@ void Peer::datagram(std::span<const std::uint8_t> bytes, std::int64_t wall_now) 
                                                 : "The host plays another version of the game.";
             return;
         }
-        if (std::holds_alternative<Welcome>(packet.body) && packet.token != 0) {
+        if (const auto* welcome = std::get_if<Welcome>(&packet.body);
+            welcome && packet.token != 0) {
             ++counts_.taken;
+            sync_.set_match(welcome->match);  // the host's choice, before anything is played
             token_ = packet.token;
             state_ = State::Playing;
             game_zero_ = wall_now;
@@ -168,6 +170,11 @@ Ms Peer::run(std::int64_t wall_now) {
     const double elapsed = double(wall_now - last_wall_);
     last_wall_ = wall_now;
     game_ms_ += ahead() > 2 ? elapsed * 0.9 : elapsed;
+    // Unless the player set it, the input delay follows the round trip in the first moments of
+    // play (the select screen's), and stays as it is from then on.
+    if (sync_.options().delay_from_round_trip && round_trip_ > 0 &&
+        session_.now() < kChooseDelayForMs)
+        sync_.set_input_delay(delay_for_round_trip(round_trip_));
     const Ms now = sync_.advance(Ms(game_ms_));
     // A side held back by the window keeps its clock where the game is.
     if (sync_.waiting()) game_ms_ = std::min(game_ms_, double(now));

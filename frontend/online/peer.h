@@ -30,6 +30,7 @@ inline constexpr std::int64_t kGoneAfterMs = 2500;      // without a packet: tol
 inline constexpr std::int64_t kNoAnswerAfterMs = 5000;  // a guest's hello unanswered
 inline constexpr std::int64_t kBeatMs = 16;             // an inputs packet at least this often
 inline constexpr std::int64_t kHelloEveryMs = 250;
+inline constexpr Ms kChooseDelayForMs = 3000;  // the game's first moments, for the input delay
 // Packets taken from the other side: a burst of this many, then this many a second.
 inline constexpr double kPacketBurst = 300;
 inline constexpr double kPacketsPerSecond = 300;

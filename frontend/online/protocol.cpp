@@ -41,9 +41,9 @@ private:
 std::optional<std::size_t> body_bytes(Kind kind) {
     switch (kind) {
         case Kind::Hello:
-        case Kind::Welcome:
         case Kind::Bye:
             return 0;
+        case Kind::Welcome:
         case Kind::Refuse:
             return 1;
         case Kind::Inputs:
@@ -106,9 +106,12 @@ Decoded decode(std::span<const std::uint8_t> bytes) {
         case Kind::Hello:
             packet.body = Hello{};
             break;
-        case Kind::Welcome:
-            packet.body = Welcome{};
+        case Kind::Welcome: {
+            const std::uint8_t match = read.u8();
+            if (match > 1) return refused(Fault::BadField, version);
+            packet.body = Welcome{match == 1};
             break;
+        }
         case Kind::Bye:
             packet.body = Bye{};
             break;
@@ -172,7 +175,9 @@ void encode(const Packet& packet, std::vector<std::uint8_t>& out) {
     std::visit(
         [&](const auto& body) {
             using T = std::decay_t<decltype(body)>;
-            if constexpr (std::is_same_v<T, Refuse>) {
+            if constexpr (std::is_same_v<T, Welcome>) {
+                out.push_back(body.match ? 1 : 0);
+            } else if constexpr (std::is_same_v<T, Refuse>) {
                 out.push_back(std::uint8_t(body.why));
             } else if constexpr (std::is_same_v<T, Digest>) {
                 put32(out, body.at);

@@ -22,7 +22,7 @@
 
 namespace online {
 
-inline constexpr std::uint8_t kVersion = 1;
+inline constexpr std::uint8_t kVersion = 2;  // 2: the welcome says whether a match is played
 inline constexpr std::array<std::uint8_t, 2> kMagic = {'B', '2'};
 inline constexpr std::size_t kHeaderBytes = 8;
 // A packet holds at most this many inputs; a side that has more unacknowledged sends the
@@ -52,8 +52,10 @@ struct StampedInput {
 struct Hello {
     friend bool operator==(const Hello&, const Hello&) = default;
 };
-// The host takes the guest: from now on every packet carries the header's token.
+// The host takes the guest: from now on every packet carries the header's token. Both sides
+// then play as the host chose: a match (match mode) or the endless fight.
 struct Welcome {
+    bool match = false;
     friend bool operator==(const Welcome&, const Welcome&) = default;
 };
 struct Refuse {
@@ -99,7 +101,7 @@ enum class Fault : std::uint8_t {
     NotOurs,   // not "B2"
     WrongVersion,
     UnknownKind,
-    BadField,   // a field out of its range: an action, an edge, a refusal, a millisecond
+    BadField,   // a field out of its range: an action, an edge, a refusal, a millisecond, a yes/no
     Unordered,  // inputs whose milliseconds go down, or past the packet's `through`
 };
 inline constexpr std::size_t kFaultCount = 7;

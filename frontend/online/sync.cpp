@@ -20,7 +20,14 @@ void apply(session::Session& session, const StampedPlayerInput& input) {
     session.player_input({input.player, input.action, input.edge, online_device(input.player)});
 }
 
-void replay(session::Session& session, const std::vector<StampedPlayerInput>& inputs, Ms until) {
+Ms delay_for_round_trip(std::int64_t round_trip_ms) {
+    const std::int64_t way = std::clamp<std::int64_t>(round_trip_ms, 0, 2 * kLongestInputDelay) / 2;
+    return std::clamp<Ms>(Ms(way) + 12, kLeastChosenDelay, kMostChosenDelay);
+}
+
+void replay(session::Session& session, const std::vector<StampedPlayerInput>& inputs, Ms until,
+            bool match) {
+    if (match) session.set_match_mode(true);
     for (const StampedPlayerInput& input : inputs) {
         if (input.at > until) break;
         session.run_until(input.at);
@@ -29,10 +36,12 @@ void replay(session::Session& session, const std::vector<StampedPlayerInput>& in
     session.run_until(until);
 }
 
-void write_recording(std::ostream& out, const std::vector<StampedPlayerInput>& inputs, Ms until) {
+void write_recording(std::ostream& out, const std::vector<StampedPlayerInput>& inputs, Ms until,
+                     bool match) {
     session::Session session;
+    if (match) session.set_match_mode(true);
     scenario::Recording recording(session, out);
-    replay(session, inputs, until);
+    replay(session, inputs, until, match);
     recording.finish();
 }
 
@@ -46,6 +55,7 @@ Sync::Sync(session::Session& session, SyncOptions options) : session_(session), 
     options_.window = std::clamp<Ms>(options_.window, 1, kLongestWindow);
     options_.snapshot_gap = std::max<Ms>(options_.snapshot_gap, 1);
     options_.digest_every = std::max<Ms>(options_.digest_every, 1);
+    if (options_.match) session_.set_match_mode(true);
     auto first = std::make_unique<Saved>();
     save(session_, first->game);
     ring_.push_back(std::move(first));
@@ -58,15 +68,35 @@ PlayerNo Sync::other() const {
     return options_.own == PlayerNo::One ? PlayerNo::Two : PlayerNo::One;
 }
 
+Ms Sync::own_through() const {
+    return std::max<Ms>(session_.now() + options_.input_delay, promised_);
+}
+
 bool Sync::own_input(pads::Action action, pads::Edge edge) {
     if (own_.size() - acknowledged_ >= kMostUnacknowledged) return false;
-    own_.push_back({std::uint32_t(session_.now() + options_.input_delay), action, edge});
+    own_.push_back({std::uint32_t(own_through()), action, edge});
     news_ = urgent_ = true;
     return true;
 }
 
+void Sync::set_input_delay(Ms delay) {
+    delay = std::clamp<Ms>(delay, 1, kLongestInputDelay);
+    if (delay == options_.input_delay) return;
+    promised_ = own_through();
+    options_.input_delay = delay;
+}
+
+void Sync::set_match(bool on) {
+    if (on == options_.match || session_.now() != 0 || !own_.empty() || !other_.empty()) return;
+    options_.match = on;
+    session_.set_match_mode(on);
+    ring_.resize(1);
+    ring_.front()->at = -1;
+    save(session_, ring_.front()->game);
+}
+
 Ms Sync::confirmed_through() const {
-    return std::min<Ms>(session_.now() + options_.input_delay, other_through_);
+    return std::min<Ms>(own_through(), other_through_);
 }
 
 void Sync::take(const Inputs& packet) {
@@ -134,7 +164,7 @@ bool Sync::has_news() const {
 Inputs Sync::inputs_packet() const {
     Inputs packet;
     packet.received = std::uint32_t(other_.size());
-    packet.through = std::uint32_t(session_.now() + options_.input_delay);
+    packet.through = std::uint32_t(own_through());
     packet.now = std::uint32_t(session_.now());
     packet.first = acknowledged_;
     const std::size_t end = std::min(own_.size(), acknowledged_ + kMaxInputsPerPacket);

@@ -35,12 +35,20 @@ using runtime::Ms;
 
 struct SyncOptions {
     fighters::PlayerNo own = fighters::PlayerNo::One;
-    Ms input_delay = 40;   // at least 1: an own input applies after the moment it is made
+    Ms input_delay = 40;  // at least 1: an own input applies after the moment it is made
+    // The delay chosen from the measured round trip in the first moments of play
+    // (delay_for_round_trip), `input_delay` until then; false keeps `input_delay` throughout.
+    bool delay_from_round_trip = false;
+    bool match = false;    // both sides play a match (the host's choice, told in its welcome)
     Ms window = 250;       // how far past the confirmed moment a side may run
     Ms snapshot_gap = 32;  // a snapshot at most this many game ms after the last
     Ms digest_every = 1000;
 };
 inline constexpr Ms kLongestInputDelay = 200;
+// The input delay for a round trip: the way there and a little more, so that most of the other
+// side's inputs come in time and rollbacks stay short, within a frame and six frames of 60.
+Ms delay_for_round_trip(std::int64_t round_trip_ms);
+inline constexpr Ms kLeastChosenDelay = 16, kMostChosenDelay = 100;
 inline constexpr Ms kLongestWindow = 1000;
 // Inputs of the other side waiting for their moment, at most.
 inline constexpr std::size_t kMostPendingInputs = 512;
@@ -63,11 +71,13 @@ pads::Device online_device(fighters::PlayerNo player);
 void apply(session::Session& session, const StampedPlayerInput& input);
 
 // Plays `inputs` (in the order Sync applies them: by millisecond, player 1 first) on a fresh
-// session, up to and including `until`.
-void replay(session::Session& session, const std::vector<StampedPlayerInput>& inputs, Ms until);
+// session, up to and including `until`; a match if `match`.
+void replay(session::Session& session, const std::vector<StampedPlayerInput>& inputs, Ms until,
+            bool match = false);
 // The same replay written as a scenario recording (as BRAWLBO2_RECORD writes one), the state
 // at `until` expected at its end: brawlbo2-scenario plays it to the state both sides reached.
-void write_recording(std::ostream& out, const std::vector<StampedPlayerInput>& inputs, Ms until);
+void write_recording(std::ostream& out, const std::vector<StampedPlayerInput>& inputs, Ms until,
+                     bool match = false);
 
 struct SyncFigures {
     std::uint64_t rollbacks = 0;
@@ -94,6 +104,13 @@ public:
     // An input of the own player made now: it applies input_delay ms from now. False when the
     // side is too far ahead to take more (it is waiting for the other).
     bool own_input(pads::Action action, pads::Edge edge);
+    // A new input delay (clamped to 1..kLongestInputDelay). A longer one applies at once; a
+    // shorter one as the moments already promised to the other side pass, so that no input is
+    // ever stamped before one already sent.
+    void set_input_delay(Ms delay);
+    // Before anything is played: a match, or the endless fight (the guest learns the host's
+    // choice in its welcome).
+    void set_match(bool on);
     // What the other side sent.
     void take(const Inputs& inputs);
     void take(const Digest& digest);
@@ -134,6 +151,7 @@ public:
 private:
     struct Saved;
     fighters::PlayerNo other() const;
+    Ms own_through() const;  // every own input from now on is stamped at this moment or after
     void go_back();
     void run_to(Ms target);
     void save_now();
@@ -158,6 +176,7 @@ private:
     bool news_ = true;
     bool urgent_ = false;
     Ms sent_at_ = -1;  // the game's moment when the last inputs packet was taken
+    Ms promised_ = 0;  // the moment promised with the input delay before its last shortening
     SyncFigures figures_;
 };
 

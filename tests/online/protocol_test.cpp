@@ -17,6 +17,7 @@ TEST(Packets, ReadBackAsWritten) {
     const Packet packets[] = {
         {kVersion, 0, Hello{}},
         {kVersion, 0xdeadbeef, Welcome{}},
+        {kVersion, 0xdeadbeef, Welcome{true}},
         {kVersion, 0, Refuse{Refusal::WrongVersion}},
         {kVersion, 42, inputs},
         {kVersion, 42, Inputs{}},
@@ -68,7 +69,8 @@ TEST(Packets, BytesThatAreNoPacketAreRefusedWithTheirFault) {
         EXPECT_FALSE(decoded.packet) << c.what;
         EXPECT_EQ(decoded.fault, c.fault) << c.what << ": " << describe(decoded.fault);
     }
-    // Inputs whose moments go down, and a refusal of no known reason.
+    // Inputs whose moments go down, a refusal of no known reason, and a welcome whose match is
+    // neither yes nor no.
     Inputs unordered{0,
                      3000,
                      2900,
@@ -79,6 +81,9 @@ TEST(Packets, BytesThatAreNoPacketAreRefusedWithTheirFault) {
     std::vector<std::uint8_t> refusal = encode({kVersion, 0, Refuse{Refusal::Busy}});
     refusal.back() = 9;
     EXPECT_EQ(decode(refusal).fault, Fault::BadField);
+    std::vector<std::uint8_t> welcome = encode({kVersion, 7, Welcome{true}});
+    welcome.back() = 2;
+    EXPECT_EQ(decode(welcome).fault, Fault::BadField);
 }
 
 }  // namespace

@@ -23,10 +23,15 @@ runtime::StateLines::Lines lines_of(const session::Session& session) {
     return lines.take();
 }
 
+enum class Delay : bool { AsSet, FromRoundTrip };
+enum class HostChose : bool { EndlessFight, Match };
+
 struct Row {
     const char* name;
     LinkConditions link;
-    std::int64_t input_delay;
+    std::int64_t input_delay;  // from the start; with FromRoundTrip, until it is chosen
+    Delay delay = Delay::AsSet;
+    HostChose host_chose = HostChose::EndlessFight;
 };
 
 // clang-format off
@@ -36,6 +41,11 @@ const Row kLinks[] = {
     {"a far link with jitter and loss",      {50, 20, 0.05, 0.02},  60},
     {"a bad link: loss, duplicates, jitter", {60, 40, 0.20, 0.10},  40},
     {"a 250 ms round trip, no input delay",  {125, 10, 0.05, 0.05}, 1},
+    {"a far link, the delay shortened to the round trip's, a match",
+                                             {50, 20, 0.05, 0.02},  150, Delay::FromRoundTrip,
+                                                                         HostChose::Match},
+    {"a near link, the delay lengthened to the round trip's",
+                                             {30, 5, 0.02, 0.01},   1,   Delay::FromRoundTrip},
 };
 // clang-format on
 
@@ -58,7 +68,10 @@ Ends play_over(const Row& row, const Play& play) {
     session::Session host_session, guest_session;
     SyncOptions options;
     options.input_delay = row.input_delay;
-    Peer host(Role::Host, host_session, options, 0x5eed, 0);
+    options.delay_from_round_trip = row.delay == Delay::FromRoundTrip;
+    SyncOptions host_options = options;
+    host_options.match = row.host_chose == HostChose::Match;  // the guest learns it
+    Peer host(Role::Host, host_session, host_options, 0x5eed, 0);
     Peer guest(Role::Guest, guest_session, options, 0, 0);
     Peer* peers[2] = {&host, &guest};
     const std::int64_t round_trip = 2 * row.link.delay_ms;
@@ -86,6 +99,13 @@ Ends play_over(const Row& row, const Play& play) {
     EXPECT_FALSE(host.sync().desync()) << "at " << *host.sync().desync();
     EXPECT_FALSE(guest.sync().desync()) << "at " << *guest.sync().desync();
     EXPECT_EQ(host.sync().inputs(), guest.sync().inputs());
+    for (const Peer* peer : peers) {
+        EXPECT_EQ(peer->sync().options().match, row.host_chose == HostChose::Match);
+        EXPECT_EQ(peer->sync().options().input_delay, row.delay == Delay::FromRoundTrip
+                                                          ? delay_for_round_trip(round_trip)
+                                                          : row.input_delay);
+    }
+    EXPECT_EQ(guest_session.match().on(), row.host_chose == HostChose::Match);
 
     // Every input is confirmed now; both games go to the same moment.
     const runtime::Ms at = std::max(host_session.now(), guest_session.now());
@@ -102,12 +122,22 @@ Ends play_over(const Row& row, const Play& play) {
     return {at, {host.sync().figures(), guest.sync().figures()}, host.sync().inputs(), host_lines};
 }
 
+TEST(OnlineDelay, ChosenFromTheRoundTripWithinAFrameAndSixFrames) {
+    const std::pair<std::int64_t, Ms> cases[] = {
+        {0, kLeastChosenDelay},     {1, kLeastChosenDelay}, {40, 32}, {100, 62}, {176, 100},
+        {10'000, kMostChosenDelay},
+    };
+    for (const auto& [round_trip, delay] : cases)
+        EXPECT_EQ(delay_for_round_trip(round_trip), delay) << round_trip << " ms";
+}
+
 TEST(OverASimulatedLink, BothSidesEndInTheStateOfAReplayOfTheConfirmedInputs) {
     for (const Row& row : kLinks) {
         SCOPED_TRACE(row.name);
         const Ends ends = play_over(row, {40'000, 17, 7});
         session::Session replayed;
-        replay(replayed, ends.inputs, ends.at);
+        const bool match = row.host_chose == HostChose::Match;
+        replay(replayed, ends.inputs, ends.at, match);
         const auto lines = lines_of(replayed);
         if (auto where = runtime::first_difference(lines, ends.lines))
             ADD_FAILURE() << lines[*where].first << ": replay " << lines[*where].second
@@ -115,7 +145,7 @@ TEST(OverASimulatedLink, BothSidesEndInTheStateOfAReplayOfTheConfirmedInputs) {
         EXPECT_GT(ends.inputs.size(), 100u);
         // The recording of the session plays to the same state in the scenario runner.
         std::stringstream recording, report;
-        write_recording(recording, ends.inputs, ends.at);
+        write_recording(recording, ends.inputs, ends.at, match);
         session::Session runner_session;
         const scenario::Outcome outcome =
             scenario::run_script_on(runner_session, recording, "online.scn", report);
