@@ -111,4 +111,43 @@ TEST(OnlineLive, BothSidesPlayTheirOwnFightersInStepAndTheGameGoesOnWhenOneLeave
     EXPECT_GE(host.session.now(), then + 400);
 }
 
+// The select screen online: either side's Back leads there, each side's keys move and pick its
+// own player's row (either keyboard set), and either side's Enter presses "Done"; both games
+// come back to the fight with the same pair.
+TEST(OnlineLive, EachSidePicksItsOwnRowOnTheSelectScreenAndEitherPressesDone) {
+    Side host(online::Role::Host, 0);
+    Side guest(online::Role::Guest, host.play->port());
+    run_both(host, &guest, 1000);
+    ASSERT_EQ(guest.play->peer().state(), online::State::Playing) << guest.play->peer().why();
+    auto tap = [](Side& side, int code) {
+        press(side, code, true);
+        press(side, code, false);
+    };
+    tap(guest, runtime::key::Escape);  // a pad's Back: the battle screen's "Back"
+    run_both(host, &guest, 1400);
+    for (Side* side : {&host, &guest})
+        EXPECT_EQ(side->session.program().shown_screen(), &side->session.program().select);
+
+    // The host with player 2's set, the guest with player 1's: each moves its own highlight.
+    tap(host, 'D');
+    tap(host, 'D');
+    tap(host, 'G');  // kick: picks
+    tap(guest, runtime::key::Right);
+    tap(guest, 'K');
+    run_both(host, &guest, 1800);
+    for (Side* side : {&host, &guest}) {
+        EXPECT_EQ(side->session.highlight().at(PlayerNo::One), fighters::Character(2));
+        EXPECT_EQ(side->session.highlight().at(PlayerNo::Two), fighters::Character(1));
+    }
+    tap(guest, runtime::key::Enter);  // a pad's Start: "Done"
+    run_both(host, &guest, 2800);
+    for (Side* side : {&host, &guest}) {
+        fighters::Module1& module = side->session.program().module;
+        EXPECT_EQ(side->session.program().shown_screen(), &side->session.program().battle);
+        EXPECT_EQ(module.P1Character.value(), 2);
+        EXPECT_EQ(module.P2Character.value(), 1);
+        EXPECT_FALSE(side->play->peer().sync().desync());
+    }
+}
+
 }  // namespace
