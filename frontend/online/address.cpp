@@ -1,7 +1,10 @@
 #include "frontend/online/address.h"
 
+#include <enet/enet.h>
+
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "frontend/online/sync.h"
 
@@ -18,7 +21,10 @@ outside::Checked<Address> address_of(std::string_view text) {
     constexpr std::size_t kLongestName = 253;
     if (text.empty()) return Wrong::wrong("takes an address, not nothing");
     if (text.front() == '[' || std::count(text.begin(), text.end(), ':') > 1)
-        return Wrong::wrong("is an IPv6 address; this game's network library speaks IPv4 only");
+        return Wrong::wrong(
+            "is an IPv6 address; the network library, ENet " + std::to_string(ENET_VERSION_MAJOR) +
+            "." + std::to_string(ENET_VERSION_MINOR) + "." + std::to_string(ENET_VERSION_PATCH) +
+            ", speaks IPv4 only: give an IPv4 address or a name");
     Address address;
     const std::size_t colon = text.find(':');
     std::string_view name = text.substr(0, colon);

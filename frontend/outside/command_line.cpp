@@ -141,7 +141,7 @@ const std::array<GameOption, 8> kGameOptions = {{
     {"--join", "ADDRESS[:PORT]", Takes::Required,
      "play online: join a friend's game", join, true},
     {"--delay", "MS", Takes::Required,
-     "online: the input delay, 1 to 200 ms", delay, true},
+     "online: the input delay, 1 to 200 ms (else by the round trip)", delay, true},
     {"--replay", "FILE", Takes::Required,
      "watch a replay (as FILE alone does)", replay, false},
     {"--match", "", Takes::Nothing,

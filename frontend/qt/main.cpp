@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
         complaints.say("--host or --join, not both");
         return kWrongCommandLine;
     }
+    if (request->join_host && request->match) {
+        complaints.say("--match with --join: the host chooses whether both sides play a match");
+        return kWrongCommandLine;
+    }
     std::optional<online::Address> join_address;
     if (request->join_host) {
         auto address = online::address_of(*request->join_host);
@@ -148,7 +152,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<frontend::OnlinePlay> online_play;
     if (online_wanted) {
         online::SyncOptions options;
+        // Unless given, the delay follows the round trip measured in the first moments.
         options.input_delay = request->delay_ms.value_or(frontend::OnlineDialog::kDefaultDelayMs);
+        options.delay_from_round_trip = !request->delay_ms;
+        options.match = request->match;  // the host's; the guest learns it in the welcome
         auto made = request->host ? online::EnetLink::host(std::uint16_t(
                                         request->host_port.value_or(online::kDefaultPort)))
                                   : online::EnetLink::join(join_address->host, join_address->port);
@@ -160,6 +167,7 @@ int main(int argc, char** argv) {
             driver, std::move(std::get<std::unique_ptr<online::EnetLink>>(made)),
             request->host ? online::Role::Host : online::Role::Guest, options);
         driver.set_online(online_play.get());
+        if (request->host) online_play->open_router_port();
     }
     // Ctrl+O: the online dialog starts the game anew, online, and this one ends.
     std::unique_ptr<frontend::OnlineDialog> online_dialog;

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "frontend/online/address.h"
 #include "frontend/outside/command_line.h"
@@ -53,6 +54,10 @@ OnlineDialog::OnlineDialog(QWidget* parent) : QDialog(parent) {
         "This machine: " + (shown.empty() ? std::string("no address found") : shown)));
     addresses_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(addresses_);
+    router_ = new QLabel;
+    router_->setWordWrap(true);
+    router_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(router_);
     layout->addWidget(join);
     auto* form = new QFormLayout;
     address_ = new QLineEdit;
@@ -64,11 +69,13 @@ OnlineDialog::OnlineDialog(QWidget* parent) : QDialog(parent) {
     port_->setValue(online::kDefaultPort);
     form->addRow("Port:", port_);
     delay_ = new QSpinBox;
-    delay_->setRange(outside::kLeastDelayMs, outside::kMostDelayMs);
-    delay_->setValue(kDefaultDelayMs);
+    // 0 leaves the delay to the game: it follows the round trip it measures.
+    delay_->setRange(0, outside::kMostDelayMs);
+    delay_->setSpecialValueText("By the round trip");
+    delay_->setValue(0);
     delay_->setSuffix(" ms");
     form->addRow("Input delay:", delay_);
-    match_ = new QCheckBox("Match mode (both sides must choose the same)");
+    match_ = new QCheckBox("Match: both sides play rounds to a winner (the host chooses)");
     form->addRow(match_);
     layout->addLayout(form);
     trouble_ = new QLabel;
@@ -85,6 +92,11 @@ OnlineDialog::OnlineDialog(QWidget* parent) : QDialog(parent) {
         if (on_start) on_start(args);
     });
     connect(choice_, &QButtonGroup::idClicked, this, [this] { show_choice(); });
+    connect(port_, &QSpinBox::valueChanged, this, [this] {
+        if (!router_answer_.valid() && choice_->checkedId() == 0) ask_router();
+    });
+    router_poll_.setInterval(100);
+    connect(&router_poll_, &QTimer::timeout, this, [this] { router_answered(); });
     show_choice();
 }
 
@@ -92,7 +104,35 @@ void OnlineDialog::show_choice() {
     const bool joining = choice_->checkedId() == 1;
     address_->setEnabled(joining);
     addresses_->setEnabled(!joining);
+    router_->setEnabled(!joining);
+    match_->setEnabled(!joining);
+    if (joining) match_->setChecked(false);
     trouble_->clear();
+    // Hosting asked for: the router is asked for the outside address to give a friend.
+    if (!joining && router_->text().isEmpty()) ask_router();
+}
+
+void OnlineDialog::ask_router() {
+    router_->setText("Asking the router (UPnP) for this network's outside address...");
+    router_answer_ = std::async(std::launch::async, [] { return online::ask_router(); });
+    router_poll_.start();
+}
+
+void OnlineDialog::router_answered() {
+    if (!router_answer_.valid() ||
+        router_answer_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    router_poll_.stop();
+    const online::RouterAnswer answer = router_answer_.get();
+    const std::string port = "UDP port " + std::to_string(port_->value());
+    std::string text;
+    if (!answer.outside_address.empty())
+        text = "Outside address, for a friend beyond this network: " + answer.outside_address +
+               " (the game asks the router to open " + port + " when it starts)";
+    else
+        text = "No outside address: " + answer.why + ". To play beyond this network, forward " +
+               port + " to this machine by hand.";
+    router_->setText(QString::fromStdString(text));
 }
 
 QStringList OnlineDialog::arguments() {
@@ -111,8 +151,8 @@ QStringList OnlineDialog::arguments() {
     } else {
         args << "--host" << port;
     }
-    args << "--delay" << QString::number(delay_->value());
-    if (match_->isChecked()) args << "--match";
+    if (delay_->value() > 0) args << "--delay" << QString::number(delay_->value());
+    if (match_->isChecked() && choice_->checkedId() == 0) args << "--match";
     return args;
 }
 

@@ -6,9 +6,13 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
+
+#include "frontend/online/router.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -31,11 +35,14 @@ public:
     // Called with the command line when the player starts.
     std::function<void(const QStringList&)> on_start;
 
-    // The input delay offered first: enough for a round trip of some 100 ms at 60 frames.
+    // The input delay until the round trip is measured, when the player leaves it to the game
+    // (the spin box's 0): enough for a round trip of some 100 ms at 60 frames.
     static constexpr int kDefaultDelayMs = 60;
 
 private:
     void show_choice();
+    void ask_router();
+    void router_answered();
 
     QButtonGroup* choice_;
     QLabel* addresses_;
@@ -43,7 +50,10 @@ private:
     QSpinBox* port_;
     QSpinBox* delay_;
     QCheckBox* match_;
+    QLabel* router_;
     QLabel* trouble_;
+    std::future<online::RouterAnswer> router_answer_;  // while the router is asked
+    QTimer router_poll_;
 };
 
 }  // namespace frontend

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <Qt>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -83,7 +85,16 @@ fighters::PlayerNo OnlinePlay::own() const {
     return peer_.sync().options().own;
 }
 
+void OnlinePlay::open_router_port() {
+    if (router_answer_.valid() || !router_line_.empty()) return;
+    router_line_.clear();
+    router_answer_ =
+        std::async(std::launch::async, [this, port = link_->port()] { return router_.open(port); });
+}
+
 void OnlinePlay::leave() {
+    if (router_answer_.valid()) router_answer_.wait();
+    router_.close();
     if (alone_ || !link_) return;
     link_->close(peer_);
     alone_ = true;
@@ -143,7 +154,8 @@ void OnlinePlay::write_desync() {
         trouble = "cannot make the folder " + folder.toStdString();
     } else {
         std::ofstream out(*desync_file_, std::ios::binary);
-        online::write_recording(out, peer_.sync().inputs(), driver_.session().now());
+        online::write_recording(out, peer_.sync().inputs(), driver_.session().now(),
+                                peer_.sync().options().match);
         out.flush();
         if (!out) trouble = "cannot write " + *desync_file_;
     }
@@ -196,11 +208,16 @@ bool OnlinePlay::refuses(Command command) {
             // The game's clock is the other side's too, and stays the wall clock once alone.
             say("Not in an online game");
             return true;
+        case Command::Rematch:
+        case Command::MatchToSelect:
+            // The winner's banner's keys are the pads' Start and Back, for this side's player.
+            if (alone_) return false;
+            for (pads::Edge edge : {pads::Edge::Press, pads::Edge::Release})
+                pad(command == Command::Rematch ? pads::Action::Start : pads::Action::Back, edge);
+            return true;
         case Command::ComputerPlayer1:
         case Command::ComputerPlayer2:
         case Command::MatchMode:
-        case Command::Rematch:
-        case Command::MatchToSelect:
         case Command::TrainingView:
             if (alone_) return false;
             say("Not while online");
@@ -224,16 +241,26 @@ std::string OnlinePlay::corner_text() const {
                        (own() == fighters::PlayerNo::One ? "1 (host)" : "2 (guest)");
     if (told_ == online::State::Playing && !alone_) {
         const online::SyncFigures& figures = peer_.sync().figures();
-        text += "\nDelay " + std::to_string(peer_.sync().options().input_delay) +
-                " ms  Round trip " + std::to_string(peer_.round_trip()) + " ms";
+        const online::SyncOptions& options = peer_.sync().options();
+        text += "\nDelay " + std::to_string(options.input_delay) + " ms" +
+                (options.delay_from_round_trip ? " (by the round trip)" : "") + "  Round trip " +
+                std::to_string(peer_.round_trip()) + " ms";
+        if (options.match) text += "  Match";
         text += "\nRollbacks " + std::to_string(figures.rollbacks) + " (deepest " +
                 std::to_string(figures.deepest_rollback) + " ms)";
     }
     if (!message_.empty()) text += "\n" + message_;
+    // The router's answer matters while a guest is awaited.
+    if (told_ == online::State::Connecting && !router_line_.empty()) text += "\n" + router_line_;
     return text;
 }
 
 void OnlinePlay::update_corner() {
+    if (router_answer_.valid() &&
+        router_answer_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        router_line_ = online::router_words(router_answer_.get(), link_->port());
+        std::fprintf(stderr, "brawlbo2: online: %s\n", router_line_.c_str());
+    }
     if (message_until_ != 0 && driver_.game_clock().wall_now() >= message_until_) {
         message_.clear();
         message_until_ = 0;
@@ -246,7 +273,7 @@ void OnlinePlay::update_corner() {
 
 runtime::Rect OnlinePlay::area() {
     // The top left corner: small, over the stage's sky and the select screen's margin.
-    return runtime::Rect{0, 0, 5400, 1080};
+    return runtime::Rect{0, 0, 6000, 1500};
 }
 
 void OnlinePlay::paint(QPainter& painter) const {

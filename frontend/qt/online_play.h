@@ -18,6 +18,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,6 +26,7 @@
 
 #include "frontend/online/enet_link.h"
 #include "frontend/online/peer.h"
+#include "frontend/online/router.h"
 #include "frontend/qt/front_end_keys.h"
 #include "frontend/qt/screen_window.h"
 
@@ -68,7 +70,14 @@ public:
     // The corner's area, in twips.
     static runtime::Rect area();
 
-    // Leaves: a goodbye to the other side.
+    // Hosting: asks the router to open the port (UPnP) off the window's thread; the corner
+    // then gives the outside address, or says the port must be forwarded by hand. The mapping
+    // goes when the game leaves.
+    void open_router_port();
+    // What the router said, once it has; empty before (or when not asked).
+    const std::string& router_line() const { return router_line_; }
+
+    // Leaves: a goodbye to the other side, and the router's mapping removed.
     void leave();
 
 private:
@@ -93,6 +102,9 @@ private:
     std::int64_t message_until_ = 0;  // wall time; 0 for a lasting message
     std::optional<std::string> desync_file_;
     std::string shown_;  // the corner's text as last painted
+    online::RouterPort router_;
+    std::future<online::RouterAnswer> router_answer_;  // while the router is asked
+    std::string router_line_;
 };
 
 }  // namespace frontend

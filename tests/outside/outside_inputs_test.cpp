@@ -148,7 +148,10 @@ const Row kRows[] = {
     {GameOption, "", "@HUGE@", "--replay takes a file, not 'xxx", 2},
     {GameOption, "", "@EMPTY@ @EMPTY@", "--replay takes one file, and '", 2},
     {GameOption, "", "--join ::1", "brawlbo2: --join: the address '::1' is an IPv6 address", 2},
+    {GameOption, "", "--join [::1]:7817", ", speaks IPv4 only: give an IPv4 address or a name", 2},
     {GameOption, "", "--host --join localhost", "brawlbo2: --host or --join, not both", 2},
+    {GameOption, "", "--join localhost --match",
+     "brawlbo2: --match with --join: the host chooses whether both sides play a match", 2},
     // The tools' command lines, and the files they read and write.
     {RandomPlay, "", "--hours inf", "--hours takes a number from 0.0001 to 100000", 2},
     {RandomPlay, "", "--seed -1", "--seed takes a whole number from 0 to", 2},
