@@ -103,6 +103,17 @@ KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& 
     return types ? KeyVerdict::PassOn : KeyVerdict::Swallow;
 }
 
+bool LiveDriver::key_elsewhere(int code, bool pressed, bool repeat) {
+    if (!online_paced()) return false;
+    // Online, a key plays this side's own player wherever it is pressed (the select screen
+    // has no key box); the keyboard's own repeat adds nothing.
+    if (repeat) return true;
+    bool taken = false;
+    pacer_.deliver(
+        [&] { taken = online_->key(code, pressed ? pads::Edge::Press : pads::Edge::Release); });
+    return taken;
+}
+
 void LiveDriver::key_up(int code) {
     if (online_paced()) {
         pacer_.deliver([&] { online_->key(code, pads::Edge::Release); });

@@ -124,6 +124,7 @@ public:
     void before_paint() override { pacer_.before_paint(); }
     bool may_paint(ScreenWindow& window) override { return pacer_.may_paint(window); }
     void command(Command command) override { commands_.run(command); }
+    bool key_elsewhere(int code, bool pressed, bool repeat) override;
     bool match_over() const override {
         return session_.match().on() && session_.match().phase() == match::Phase::Over;
     }

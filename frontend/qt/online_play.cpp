@@ -242,10 +242,10 @@ std::string OnlinePlay::corner_text() const {
     if (told_ == online::State::Playing && !alone_) {
         const online::SyncFigures& figures = peer_.sync().figures();
         const online::SyncOptions& options = peer_.sync().options();
+        if (options.match) text += ", a match";
         text += "\nDelay " + std::to_string(options.input_delay) + " ms" +
-                (options.delay_from_round_trip ? " (by the round trip)" : "") + "  Round trip " +
+                (options.delay_from_round_trip ? " (by the round trip)" : "") + "\nRound trip " +
                 std::to_string(peer_.round_trip()) + " ms";
-        if (options.match) text += "  Match";
         text += "\nRollbacks " + std::to_string(figures.rollbacks) + " (deepest " +
                 std::to_string(figures.deepest_rollback) + " ms)";
     }
@@ -272,8 +272,9 @@ void OnlinePlay::update_corner() {
 }
 
 runtime::Rect OnlinePlay::area() {
-    // The top left corner: small, over the stage's sky and the select screen's margin.
-    return runtime::Rect{0, 0, 6000, 1500};
+    // The left edge below player 1's health bar: the stage's sky, clear of the score and the
+    // buttons, and on the select screen the margin left of "Player 1:" above the portraits.
+    return runtime::Rect{0, 1140, 2820, 2280};
 }
 
 void OnlinePlay::paint(QPainter& painter) const {

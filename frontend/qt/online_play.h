@@ -56,8 +56,9 @@ public:
     // Whether a front-end command is refused online; says so if it is.
     bool refuses(Command command);
 
-    // The corner's lines: "Online: player 1 (host)", "Delay 60 ms  Round trip 12 ms",
-    // "Rollbacks 3 (deepest 16 ms)" and the last message.
+    // The corner's lines: "Online: player 1 (host), a match", "Delay 16 ms (by the round
+    // trip)", "Round trip 12 ms", "Rollbacks 3 (deepest 16 ms)" and the last message; while a
+    // guest is awaited, what the router said.
     std::string corner_text() const;
     const std::string& message() const { return message_; }
     // Where a desync's recording went, if one did.

@@ -4,6 +4,8 @@
 // the game plays on here.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -111,6 +113,16 @@ TEST(OnlineLive, BothSidesPlayTheirOwnFightersInStepAndTheGameGoesOnWhenOneLeave
     EXPECT_GE(host.session.now(), then + 400);
 }
 
+// A key pressed and let go in the side's select screen window, as the desktop sends it there:
+// the select screen has no key box.
+void tap_select_window(Side& side, Qt::Key key, const char* text) {
+    QWidget& window = side.driver.window_of(side.session.program().select);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&window, &press);
+    QApplication::sendEvent(&window, &release);
+}
+
 // The select screen online: either side's Back leads there, each side's keys move and pick its
 // own player's row (either keyboard set), and either side's Enter presses "Done"; both games
 // come back to the fight with the same pair.
@@ -128,10 +140,11 @@ TEST(OnlineLive, EachSidePicksItsOwnRowOnTheSelectScreenAndEitherPressesDone) {
     for (Side* side : {&host, &guest})
         EXPECT_EQ(side->session.program().shown_screen(), &side->session.program().select);
 
-    // The host with player 2's set, the guest with player 1's: each moves its own highlight.
-    tap(host, 'D');
-    tap(host, 'D');
-    tap(host, 'G');  // kick: picks
+    // The host with player 2's set, in its window, the guest with player 1's: each moves its
+    // own highlight.
+    tap_select_window(host, Qt::Key_D, "d");
+    tap_select_window(host, Qt::Key_D, "d");
+    tap_select_window(host, Qt::Key_G, "g");  // kick: picks
     tap(guest, runtime::key::Right);
     tap(guest, 'K');
     run_both(host, &guest, 1800);
