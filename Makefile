@@ -55,12 +55,14 @@ live-soak: build
 	  ../../bin/brawlbo2_frontend_tests --gtest_filter='LiveRandomPlay.*'
 
 # The libFuzzer targets under ASan and UBSan, FUZZ_SECONDS each (60 by default): the game's
-# input and scenario scripts; their corpora grow in build/fuzz/ from run to run.
+# input, scenario scripts and an online game's packets; their corpora grow in build/fuzz/ from
+# run to run.
 FUZZ_SECONDS ?= 60
 fuzz:
 	$(INSTALL_DEPS) --fuzz
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz --target brawlbo2-fuzz-input brawlbo2-fuzz-script
+	@cmake --build --preset fuzz --target brawlbo2-fuzz-input brawlbo2-fuzz-script \
+	  brawlbo2-fuzz-packet
 	@tests/fuzz/run build/fuzz $(FUZZ_SECONDS)
 
 # Speed and memory: builds the release, runs the benchmarks and the measuring scripts under

@@ -66,7 +66,7 @@ Why join(GameRequest& request, std::optional<std::string_view> given) {
 }
 
 Why delay(GameRequest& request, std::optional<std::string_view> text) {
-    auto ms = whole_number(text.value_or(""), 0, kMostDelayMs);
+    auto ms = whole_number(text.value_or(""), kLeastDelayMs, kMostDelayMs);
     if (!ms) return "takes milliseconds " + ms.why().substr(ms.why().find("from"));
     request.delay_ms = static_cast<int>(*ms);
     return std::nullopt;
@@ -137,11 +137,11 @@ const std::array<GameOption, 8> kGameOptions = {{
     {"--help", "", Takes::Nothing, "this help, then exit", help, true},
     {"--version", "", Takes::Nothing, "the game's version, then exit", version, true},
     {"--host", "PORT", Takes::Optional,
-     "play online: wait for a friend to join", host, false},
+     "play online: wait for a friend to join", host, true},
     {"--join", "ADDRESS[:PORT]", Takes::Required,
-     "play online: join a friend's game", join, false},
+     "play online: join a friend's game", join, true},
     {"--delay", "MS", Takes::Required,
-     "online: the input delay, 0 to 500 ms", delay, false},
+     "online: the input delay, 1 to 200 ms (else by the round trip)", delay, true},
     {"--replay", "FILE", Takes::Required,
      "watch a replay (as FILE alone does)", replay, false},
     {"--match", "", Takes::Nothing,

@@ -55,7 +55,7 @@ struct GameOption {
 extern const std::array<GameOption, 8> kGameOptions;
 
 inline constexpr int kLowestPort = 1, kHighestPort = 65535;
-inline constexpr int kMostDelayMs = 500;
+inline constexpr int kLeastDelayMs = 1, kMostDelayMs = 200;  // as online play takes it
 inline constexpr std::size_t kLongestAddress = 255;  // a host name's most, and room for IPv6
 
 // Reads the command line after the program's name. What is wrong, in one line that names the

@@ -3,6 +3,7 @@
 namespace frontend {
 
 void Commands::run(Command command) {
+    if (refuses && refuses(command)) return;
     switch (command) {
         case Command::ComputerPlayer1:
             cycle_computer(fighters::PlayerNo::One);
@@ -55,6 +56,9 @@ void Commands::run(Command command) {
             break;
         case Command::ControlsCard:
             windows_.toggle_controls_card();
+            break;
+        case Command::Online:
+            if (open_online) open_online();
             break;
         case Command::FullScreen:
         case Command::LeaveFullScreen:

@@ -30,6 +30,11 @@ public:
     void toggle_match_mode();
     // F12: the controls dialog, where the program has one.
     std::function<void()> open_controls;
+    // Ctrl+O: the online dialog, where the program has one.
+    std::function<void()> open_online;
+    // Whether a command is refused now (online, what would change one side's game alone);
+    // the refuser says why to the player.
+    std::function<bool(Command)> refuses;
 
 private:
     session::Session& session_;

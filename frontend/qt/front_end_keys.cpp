@@ -54,6 +54,8 @@ const char* command_words(Command command) {
             return "training: play player 2 back";
         case Command::LoopDummy:
             return "training: play player 2 in a loop";
+        case Command::Online:
+            return "play online: host or join";
     }
     return "";
 }

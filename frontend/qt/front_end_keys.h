@@ -29,6 +29,7 @@ enum class Command : std::uint8_t {
     PlayDummy,        // the recording played from the kept fight once (again: it stops)
     LoopDummy,        // the same, again and again
     ControlsCard,     // the card of every key and button over the scene, on or off
+    Online,           // the online dialog: host a game or join one
 };
 
 // What a command does, in a player's words, as the controls card says it.
@@ -50,7 +51,7 @@ struct FrontEndKey {
 };
 
 // clang-format off
-inline constexpr std::array<FrontEndKey, 22> kFrontEndKeys = {{
+inline constexpr std::array<FrontEndKey, 23> kFrontEndKeys = {{
     {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
@@ -73,6 +74,7 @@ inline constexpr std::array<FrontEndKey, 22> kFrontEndKeys = {{
     {Qt::Key_F10, Qt::NoModifier, Command::PlayDummy, Whenever::Always, false},
     {Qt::Key_F10, Qt::ShiftModifier, Command::LoopDummy, Whenever::Always, false},
     {Qt::Key_F4, Qt::NoModifier, Command::ControlsCard, Whenever::Always, false},
+    {Qt::Key_O, Qt::ControlModifier, Command::Online, Whenever::Always, false},
 }};
 // clang-format on
 

@@ -55,6 +55,10 @@ public:
     // One of the front end's own keys (front_end_keys.h) that is not the window's own
     // business, pressed in any window.
     virtual void command(Command) {}
+    // A key pressed or let go in a window outside the key box (the select screen, a button
+    // with the focus), `repeat` for the keyboard's own repeat. Whether the input took it: only
+    // online play does, where every key plays this side's player wherever it is pressed.
+    virtual bool key_elsewhere(int /*code*/, bool /*pressed*/, bool /*repeat*/) { return false; }
     // Whether a match's winner's banner shows, when Enter and Escape are its choices.
     virtual bool match_over() const { return false; }
 };

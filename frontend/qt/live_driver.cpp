@@ -5,6 +5,7 @@
 #include <QStyleHints>
 
 #include "frontend/controls/keyboard_route.h"
+#include "frontend/qt/online_play.h"
 #include "frontend/qt/switches.h"
 
 namespace frontend {
@@ -69,9 +70,18 @@ void LiveDriver::painted() {
 
 // ---- Input from the windows -----------------------------------------------------------------
 
+bool LiveDriver::online_paced() const {
+    return online_ && online_->paced();
+}
+
 KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
                                 KeyOrigin origin) {
     if (movement::is_game_key(key.code)) windows_.game_key_pressed();  // the keys hint fades
+    if (online_paced()) {
+        // Online, a key plays this side's own player; it types nothing.
+        pacer_.deliver([&] { online_->key(key.code, pads::Edge::Press); });
+        return KeyVerdict::Swallow;
+    }
     switch (controls::Route route = controls::route_key(bindings_, key.code); route.way) {
         case controls::Route::Way::AsIs:
             break;
@@ -93,7 +103,22 @@ KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& 
     return types ? KeyVerdict::PassOn : KeyVerdict::Swallow;
 }
 
+bool LiveDriver::key_elsewhere(int code, bool pressed, bool repeat) {
+    if (!online_paced()) return false;
+    // Online, a key plays this side's own player wherever it is pressed (the select screen
+    // has no key box); the keyboard's own repeat adds nothing.
+    if (repeat) return true;
+    bool taken = false;
+    pacer_.deliver(
+        [&] { taken = online_->key(code, pressed ? pads::Edge::Press : pads::Edge::Release); });
+    return taken;
+}
+
 void LiveDriver::key_up(int code) {
+    if (online_paced()) {
+        pacer_.deliver([&] { online_->key(code, pads::Edge::Release); });
+        return;
+    }
     switch (controls::Route route = controls::route_key(bindings_, code); route.way) {
         case controls::Route::Way::AsIs:
             break;
@@ -109,30 +134,39 @@ void LiveDriver::key_up(int code) {
 }
 
 void LiveDriver::keys_lost() {
+    if (online_paced()) {
+        pacer_.deliver([&] { online_->keys_lost(); });
+        return;
+    }
     if (!session_.keyboard_holds_any()) return;
     pacer_.deliver([this] { session_.keyboard_lost(); });
 }
 
 void LiveDriver::click(runtime::Element& element) {
+    if (online_paced()) return;  // only the players' actions go online
     pacer_.deliver([&] { session_.click(element); });
 }
 
 void LiveDriver::set_focus(runtime::Screen& screen, runtime::Element* element) {
+    if (online_paced()) return;  // only the players' actions go online
     pacer_.deliver([&] { session_.set_focus(screen, element); });
 }
 
 void LiveDriver::focus_next(runtime::Screen& screen) {
+    if (online_paced()) return;  // only the players' actions go online
     pacer_.deliver([&] { session_.focus_next(screen); });
 }
 
 bool LiveDriver::edit(runtime::TextBox& box, std::size_t at, std::size_t count,
                       std::string_view with) {
+    if (online_paced()) return false;
     bool taken = false;
     pacer_.deliver([&] { taken = session_.edit(box, at, count, with); });
     return taken;
 }
 
 void LiveDriver::caret_moved(const runtime::TextBox& box, std::size_t caret, std::size_t anchor) {
+    if (online_paced()) return;
     // Told after the edit's own work, at the session's present moment: a caret that moves
     // without a key or a click (a drag, a menu) does not run the game on first.
     session_.caret_moved(box, caret, anchor);
@@ -146,6 +180,10 @@ std::optional<session::Session::Caret> LiveDriver::caret_of(const runtime::TextB
 
 void LiveDriver::player_input(const pads::PlayerInput& input) {
     // A press for a fighter the computer plays does nothing; a release always reaches the game.
+    if (online_paced()) {
+        pacer_.deliver([&] { online_->pad(input.action, input.edge); });
+        return;
+    }
     if (input.edge == pads::Edge::Press && session_.computer().plays(input.player)) return;
     caret_rest_.wake();
     if (input.edge == pads::Edge::Press && pads::game_action(input.action))
@@ -170,6 +208,7 @@ void LiveDriver::set_bindings(const controls::Bindings& bindings) {
 }
 
 void LiveDriver::player_pad(fighters::PlayerNo player, bool connected) {
+    if (online_paced()) return;
     pacer_.deliver([&] { session_.pad(player, connected); });
 }
 

@@ -44,6 +44,8 @@
 
 namespace frontend {
 
+class OnlinePlay;
+
 // The repeat delay and rate the desktop asks for, where it says.
 session::RepeatTiming desktop_repeat_timing();
 
@@ -102,6 +104,11 @@ public:
     void set_bindings(const controls::Bindings& bindings);
     std::function<void(const controls::Bindings&)> on_bindings;
 
+    // Online play (online_play.h): while it paces the game, every key, pad and click goes
+    // there; none (the default) for a game on this machine alone.
+    void set_online(OnlinePlay* online) { online_ = online; }
+    OnlinePlay* online() const { return online_; }
+
     // Input from the windows.
     KeyVerdict key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
                         KeyOrigin origin) override;
@@ -117,12 +124,14 @@ public:
     void before_paint() override { pacer_.before_paint(); }
     bool may_paint(ScreenWindow& window) override { return pacer_.may_paint(window); }
     void command(Command command) override { commands_.run(command); }
+    bool key_elsewhere(int code, bool pressed, bool repeat) override;
     bool match_over() const override {
         return session_.match().on() && session_.match().phase() == match::Phase::Over;
     }
 
 private:
     void painted();
+    bool online_paced() const;
 
     session::Session& session_;
     const Clock& clock_;  // the wall clock
@@ -137,6 +146,7 @@ private:
     controls::Bindings bindings_;
     std::unique_ptr<ClockLog> clock_log_;  // only with BRAWLBO2_CLOCK_LOG
     bool painted_once_ = false;
+    OnlinePlay* online_ = nullptr;
 };
 
 }  // namespace frontend

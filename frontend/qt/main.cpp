@@ -1,6 +1,7 @@
 // The game: both screens in windows on the wall clock.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -10,8 +11,11 @@
 
 #include "assets/art.h"
 #include "frontend/controls/bindings.h"
+#include "frontend/online/address.h"
+#include "frontend/online/enet_link.h"
 #include "frontend/outside/command_line.h"
 #include "frontend/outside/complaints.h"
+#include "frontend/outside/escaped_text.h"
 #include "frontend/outside/runtime_dir.h"
 #include "frontend/outside/switches.h"
 #include "frontend/qt/clock.h"
@@ -20,6 +24,8 @@
 #include "frontend/qt/display_check.h"
 #include "frontend/qt/end_signals.h"
 #include "frontend/qt/live_driver.h"
+#include "frontend/qt/online_dialog.h"
+#include "frontend/qt/online_play.h"
 #include "frontend/qt/pad_watch.h"
 #include "frontend/qt/virtual_pad_feed.h"
 #include "frontend/session/session.h"
@@ -51,6 +57,26 @@ int main(int argc, char** argv) {
         complaints.say(request->not_built.front() + " is not in this build");
         return kWrongCommandLine;
     }
+    // Online play's address is checked before anything opens.
+    if (request->host && request->join_host) {
+        complaints.say("--host or --join, not both");
+        return kWrongCommandLine;
+    }
+    if (request->join_host && request->match) {
+        complaints.say("--match with --join: the host chooses whether both sides play a match");
+        return kWrongCommandLine;
+    }
+    std::optional<online::Address> join_address;
+    if (request->join_host) {
+        auto address = online::address_of(*request->join_host);
+        if (!address) {
+            complaints.say("--join: the address " + outside::quoted(*request->join_host) + " " +
+                           address.why());
+            return kWrongCommandLine;
+        }
+        join_address = *address;
+        if (request->join_port) join_address->port = std::uint16_t(*request->join_port);
+    }
     outside::Switches(complaints).name_strangers();
     if (auto problem = frontend::why_no_window()) {
         std::fprintf(stderr, "brawlbo2: cannot open a window: %s\n", problem->c_str());
@@ -72,7 +98,10 @@ int main(int argc, char** argv) {
     // The desktop finds the game's menu entry, and so its icon and name, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRAWLBO2_APP_ID));
 
-    session::Session session(frontend::desktop_repeat_timing());
+    // Online, both sides repeat held keys alike: at the game's own rate, not each desktop's.
+    const bool online_wanted = request->host || join_address;
+    session::Session session(online_wanted ? session::RepeatTiming{}
+                                           : frontend::desktop_repeat_timing());
     if (request->match) session.set_match_mode(true);
     frontend::WallClock::follow_stop_switch();
     frontend::WallClock clock;
@@ -117,6 +146,49 @@ int main(int argc, char** argv) {
                 virtual_pads =
                     std::make_unique<frontend::VirtualPadFeed>(pads, session.program(), *fifo);
         });
+    };
+    // Online: the link opens (the host's port taken, the guest's hello on its way) before the
+    // first window; what went wrong is said on one line and the game does not start.
+    std::unique_ptr<frontend::OnlinePlay> online_play;
+    if (online_wanted) {
+        online::SyncOptions options;
+        // Unless given, the delay follows the round trip measured in the first moments.
+        options.input_delay = request->delay_ms.value_or(frontend::OnlineDialog::kDefaultDelayMs);
+        options.delay_from_round_trip = !request->delay_ms;
+        options.match = request->match;  // the host's; the guest learns it in the welcome
+        auto made = request->host ? online::EnetLink::host(std::uint16_t(
+                                        request->host_port.value_or(online::kDefaultPort)))
+                                  : online::EnetLink::join(join_address->host, join_address->port);
+        if (auto* why = std::get_if<std::string>(&made)) {
+            complaints.say("online: " + *why);
+            return 1;
+        }
+        online_play = std::make_unique<frontend::OnlinePlay>(
+            driver, std::move(std::get<std::unique_ptr<online::EnetLink>>(made)),
+            request->host ? online::Role::Host : online::Role::Guest, options);
+        driver.set_online(online_play.get());
+        if (request->host) online_play->open_router_port();
+    }
+    // Ctrl+O: the online dialog starts the game anew, online, and this one ends.
+    std::unique_ptr<frontend::OnlineDialog> online_dialog;
+    driver.commands().open_online = [&] {
+        if (!online_dialog) {
+            online_dialog = std::make_unique<frontend::OnlineDialog>();
+            online_dialog->on_start = [&](const QStringList& args) {
+                if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args)) {
+                    complaints.say("online: cannot start the game anew");
+                    return;
+                }
+                driver.quit();
+            };
+        }
+        online_dialog->show();
+        online_dialog->raise();
+        online_dialog->activateWindow();
+    };
+    driver.on_quit = [&] {
+        if (online_play) online_play->leave();
+        QCoreApplication::quit();
     };
     driver.start();
     driver.windows().show_keys_hint();

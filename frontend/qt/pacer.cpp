@@ -41,6 +41,10 @@ void Pacer::wake() {
 }
 
 void Pacer::catch_up() {
+    if (drive_) {
+        drive_();
+        return;
+    }
     run_game_until(clock_.now());
     set_catching_up(false);
 }
@@ -64,6 +68,11 @@ bool Pacer::catch_up_slice() {
     // the windows paint what the game has come to and input comes in. Input is handed on at
     // its own moment, so the game first runs up to that moment, all at once.
     // Meanwhile the windows stay as they are; they follow their screens once the game is there.
+    if (drive_) {
+        drive_();
+        set_catching_up(false);
+        return true;
+    }
     // (The target is read again after each slice: the feed may have put the game and its
     // clock back in time.)
     runtime::Ms target = clock_.now();
@@ -187,6 +196,12 @@ runtime::Ms Pacer::next_paint_slot() const {
 }
 
 void Pacer::plan_sleep() {
+    if (drive_) {
+        // The online beat wakes the pacer: its own alarm sleeps.
+        planned_wake_.reset();
+        alarm_.stop();
+        return;
+    }
     const runtime::Ms wall_now = clock_.wall_now();
     if (catching_up_) {
         // The next slice of a catch-up comes as soon as the windows have painted and taken

@@ -67,6 +67,11 @@ public:
     // Whether a window may paint now; one that painted less than a display refresh ago waits.
     bool may_paint(ScreenWindow& window);
     double refresh_ms() const { return refresh_ms_; }
+    // Online, the other side's game sets the pace: `drive` runs the game where the pacer would
+    // (before input, at a wake, before a paint), and whoever set it wakes the pacer; the
+    // pacer's own alarm then sleeps. An empty function gives the pace back to the game's clock.
+    void set_drive(std::function<void()> drive) { drive_ = std::move(drive); }
+    bool driven() const { return bool(drive_); }
 
     // The game's clock. Pause stops it after the ticks of the moment it is pressed and goes on
     // from there; F5 slows it down; F6, while it stands, steps it on.
@@ -116,6 +121,7 @@ private:
     bool catching_up_ = false;  // the last slice of a catch-up ended before the game's clock
     std::optional<runtime::Ms> planned_wake_;
     std::uint64_t wakes_ = 0;
+    std::function<void()> drive_;
 };
 
 }  // namespace frontend

@@ -395,8 +395,18 @@ bool ScreenWindow::front_end_key_event(const QKeyEvent& event) {
     return true;
 }
 
+bool ScreenWindow::key_elsewhere_event(const QKeyEvent& event) {
+    auto key = key_event_from(event);
+    return key &&
+           input_.key_elsewhere(key->code, event.type() == QEvent::KeyPress, event.isAutoRepeat());
+}
+
 void ScreenWindow::keyPressEvent(QKeyEvent* event) {
-    if (!front_end_key_event(*event)) QWidget::keyPressEvent(event);
+    if (!front_end_key_event(*event) && !key_elsewhere_event(*event)) QWidget::keyPressEvent(event);
+}
+
+void ScreenWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (!key_elsewhere_event(*event)) QWidget::keyReleaseEvent(event);
 }
 
 void ScreenWindow::closeEvent(QCloseEvent* event) {
@@ -422,6 +432,7 @@ bool ScreenWindow::eventFilter(QObject* watched, QEvent* event) {
     // seen already, where it came in.
     if (is_key && watched != control->focus_widget) return QWidget::eventFilter(watched, event);
     if (is_key && front_end_key_event(static_cast<QKeyEvent&>(*event))) return true;
+    if (is_key && !is_box && key_elsewhere_event(static_cast<QKeyEvent&>(*event))) return true;
     switch (event->type()) {
         case QEvent::FocusIn: {
             // Activating the window or closing a popup only brings back the focus the window had.

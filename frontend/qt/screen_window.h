@@ -98,6 +98,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -129,6 +130,7 @@ private:
     void fit_viewport();
     void scale_control(Control& control);
     bool front_end_key_event(const QKeyEvent& event);
+    bool key_elsewhere_event(const QKeyEvent& event);
     // A click or a focus move of the person's, handed to the game at its moment.
     void click(runtime::Element& element);
     void give_focus(runtime::Element* element);

@@ -79,6 +79,7 @@ ScreenWindow& Windows::open_window(runtime::Screen& screen) {
     window.add_overlay(tags_.back().get());
     captions_.push_back(std::make_unique<ClockCaption>(clock_, program_, screen));
     window.add_overlay(captions_.back().get());
+    for (const ScreenWindow::Overlay* overlay : everywhere_) window.add_overlay(overlay);
     cards_.push_back(std::make_unique<ControlsCard::OnScreen>(card_, screen));
     window.set_top_overlay(cards_.back().get());
     return window;
@@ -224,6 +225,15 @@ void Windows::show_keys_hint() {
 
 void Windows::game_key_pressed() {
     if (hint_) hint_->fade();
+}
+
+void Windows::draw_everywhere(const ScreenWindow::Overlay* overlay) {
+    everywhere_.push_back(overlay);
+    for (auto& window : windows_) window->add_overlay(overlay);
+}
+
+void Windows::repaint_everywhere(const runtime::Rect& area) {
+    for (auto& window : windows_) window->repaint_area(area);
 }
 
 void Windows::toggle_training_view() {

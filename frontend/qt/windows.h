@@ -65,6 +65,10 @@ public:
     // A note after every window's title ("Brawlbo 2 - the recording stopped: ..."), for what
     // the player should know of something around the game that went wrong; empty for none.
     void set_title_note(const std::string& note);
+    // A drawing over every window, those to come too (online play's corner); and a repaint of
+    // the same area of every window, in twips.
+    void draw_everywhere(const ScreenWindow::Overlay* overlay);
+    void repaint_everywhere(const runtime::Rect& area);
     // F3: the training view over the battle screen: on in the players' words, then with the
     // code's names, then off.
     void toggle_training_view();
@@ -124,6 +128,7 @@ private:
     std::vector<std::unique_ptr<ScreenWindow>> windows_;  // gone before what they draw
     bool held_ = false;
     std::string title_note_;
+    std::vector<const ScreenWindow::Overlay*> everywhere_;
 };
 
 }  // namespace frontend
