@@ -217,6 +217,7 @@ void Sync::go_back() {
     }
     Saved& from = *ring_.back();
     restore(session_, from.game);
+    if (went_back) went_back(from.at);
     auto after = [&](const std::vector<StampedInput>& list) {
         return std::size_t(
             std::upper_bound(list.begin(), list.end(), from.at,

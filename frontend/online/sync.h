@@ -118,6 +118,9 @@ public:
     // Runs the game (after going back if the other side's inputs require it) up to `target`,
     // or as far as the window allows; returns where it stands.
     Ms advance(Ms target);
+    // Told the moment the game went back to, at every rollback, before it runs on again.
+    std::function<void(Ms)> went_back;
+
     // Whether the last advance stopped short for the window.
     bool waiting() const { return waiting_; }
 

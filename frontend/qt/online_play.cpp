@@ -33,8 +33,7 @@ session::Session& seeded_alike(session::Session& session) {
     session.set_computer_seed(kOnlineComputerSeed);
     // Each player picks on the select screen as with a pad (walk, kick, Start), so both
     // players' highlights show there.
-    for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two})
-        session.pad(player, true);
+    for (fighters::PlayerNo player : fighters::kPlayers) session.pad(player, true);
     return session;
 }
 
@@ -68,6 +67,7 @@ OnlinePlay::OnlinePlay(LiveDriver& driver, std::unique_ptr<online::EnetLink> lin
     driver_.pacer().set_drive([this] { drive(); });
     driver_.commands().refuses = [this](Command command) { return refuses(command); };
     driver_.windows().draw_everywhere(this);
+    peer_.sync().went_back = [this](online::Ms t) { driver_.windows().game_went_back_to(t); };
     beat_.start();
     if (role == online::Role::Host)
         say("Waiting for a guest on port " + std::to_string(link_->port()), true);
@@ -125,8 +125,11 @@ void OnlinePlay::drive() {
         } else if (told_ == online::State::Refused || told_ == online::State::Gone) {
             std::string why = peer_.why();
             if (!why.empty() && why.back() == '.') why.pop_back();
-            say((told_ == online::State::Gone ? "The other side is gone: " : "Refused: ") + why +
-                    "; playing on here",
+            // The peer's reasons are whole sentences ("The other player left."); a refusal
+            // says it is one. Alone, the other player stands until its key of the computer.
+            const bool first_is_other = own() == fighters::PlayerNo::Two;
+            say((told_ == online::State::Gone ? "" : "Refused: ") + why + "; playing on here (F" +
+                    (first_is_other ? "1" : "2") + " gives the other player to the computer)",
                 true);
             alone_ = true;
             alone_wall_ = wall;
@@ -218,7 +221,12 @@ bool OnlinePlay::refuses(Command command) {
         case Command::ComputerPlayer1:
         case Command::ComputerPlayer2:
         case Command::MatchMode:
-        case Command::TrainingView:
+        // Training's saved fight and dummy would change this side's game alone.
+        case Command::SaveState:
+        case Command::RestoreState:
+        case Command::RecordDummy:
+        case Command::PlayDummy:
+        case Command::LoopDummy:
             if (alone_) return false;
             say("Not while online");
             return true;

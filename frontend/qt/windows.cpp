@@ -199,6 +199,10 @@ void Windows::repaint_captions() {
             window->repaint_area(*area);
 }
 
+void Windows::game_went_back_to(runtime::Ms t) {
+    if (watch_) watch_->forget_from(t);
+}
+
 void Windows::game_went_back() {
     if (watch_) watch_->forget_all();
     for (auto& window : windows_) {

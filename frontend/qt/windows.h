@@ -75,6 +75,9 @@ public:
     // The game went back in time (a saved state restored): every window is painted afresh
     // and the training view forgets what it recorded.
     void game_went_back();
+    // The game went back to `t` to play on from there again (online play's rollback): the
+    // training view forgets what it recorded from then on; the screens repaint as they change.
+    void game_went_back_to(runtime::Ms t);
     const MatchBanner& match_banner() const { return banner_; }
     // Nothing until the training view is first shown.
     const TrainingView* training_view() const { return training_.get(); }

@@ -170,6 +170,17 @@ void Watch::forget_all() {
     look(program_.runtime.now());
 }
 
+void Watch::forget_from(runtime::Ms t) {
+    while (!presses_.empty() && presses_.back().at >= t) presses_.pop_back();
+    while (!judgements_.empty() && judgements_.back().at >= t) judgements_.pop_back();
+    for (auto& list : stretches_) {
+        while (!list.empty() && list.back().from >= t) list.pop_back();
+        // A stretch that ended at `t` or later goes on until the game says otherwise again.
+        if (!list.empty() && list.back().to && *list.back().to >= t) list.back().to.reset();
+    }
+    ++version_;
+}
+
 void Watch::forget_before(runtime::Ms t) {
     while (!presses_.empty() && presses_.front().at < t) presses_.pop_front();
     while (!judgements_.empty() && judgements_.front().at < t) judgements_.pop_front();

@@ -84,6 +84,9 @@ public:
 
     // Forgets everything recorded: the game went back in time (a saved state restored).
     void forget_all();
+    // Forgets what happened at `t` and after: the game went back to `t` and plays on from
+    // there again (online, when the other side's inputs came late), recording it anew.
+    void forget_from(runtime::Ms t);
 
     const std::deque<Press>& presses() const { return presses_; }
     const std::deque<Judgement>& judgements() const { return judgements_; }

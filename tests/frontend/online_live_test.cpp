@@ -102,12 +102,22 @@ TEST(OnlineLive, BothSidesPlayTheirOwnFightersInStepAndTheGameGoesOnWhenOneLeave
     EXPECT_FALSE(host.driver.game_clock().paused());
     EXPECT_EQ(host.play->message(), "Not in an online game");
     EXPECT_NE(host.play->corner_text().find("Round trip"), std::string::npos);
+    // Training's saved fight would change one side's game alone: refused. The training view
+    // only reads this side's fight: on.
+    host.driver.commands().run(frontend::Command::RestoreState);
+    EXPECT_EQ(host.play->message(), "Not while online");
+    host.driver.commands().run(frontend::Command::TrainingView);
+    EXPECT_NE(host.driver.training_view(), nullptr);
+    EXPECT_EQ(host.play->message(), "Not while online") << "the view said nothing new";
 
     // The guest leaves: the host is told, and its game goes on.
     guest.reset();
     run_both(host, nullptr, 3000);
     EXPECT_EQ(host.play->peer().state(), online::State::Gone);
-    EXPECT_TRUE(host.play->message().starts_with("The other side is gone")) << host.play->message();
+    EXPECT_NE(
+        host.play->message().find("; playing on here (F2 gives the other player to the computer)"),
+        std::string::npos)
+        << host.play->message();
     const runtime::Ms then = host.session.now();
     run_both(host, nullptr, 3500);
     EXPECT_GE(host.session.now(), then + 400);

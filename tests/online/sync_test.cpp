@@ -12,6 +12,7 @@
 #include "frontend/online/whole_game.h"
 #include "frontend/scenario/recording.h"
 #include "frontend/scenario/script.h"
+#include "frontend/training/watch.h"
 #include "runtime/state_digest.h"
 
 namespace online {
@@ -55,11 +56,25 @@ struct Play {
     std::uint64_t seed;
 };
 
+// What the training view's watch recorded: every game key that reached the game and every blow
+// judged, at their moments.
+std::string record_of(const training::Watch& watch) {
+    std::ostringstream out;
+    for (const training::Press& p : watch.presses())
+        out << p.at << " P" << int(p.player) + 1 << " " << int(p.action) << (p.repeat ? "r" : "")
+            << "\n";
+    for (const training::Judgement& j : watch.judgements())
+        out << j.at << " P" << int(j.attacker) + 1 << " " << int(j.attack) << " "
+            << training::result_name(j.result) << " " << j.damage << "\n";
+    return out.str();
+}
+
 struct Ends {
     runtime::Ms at;
     SyncFigures figures[2];
     std::vector<StampedPlayerInput> inputs;
     runtime::StateLines::Lines lines;  // both sides' state at the end
+    std::string guest_record;          // what the guest's training view recorded
 };
 
 // Plays `play` over the link, then lets both sides settle with no more input and brings both
@@ -73,6 +88,11 @@ Ends play_over(const Row& row, const Play& play) {
     host_options.match = row.host_chose == HostChose::Match;  // the guest learns it
     Peer host(Role::Host, host_session, host_options, 0x5eed, 0);
     Peer guest(Role::Guest, guest_session, options, 0, 0);
+    // The guest watches the fight as the training view does; each rollback takes back what it
+    // recorded from the moment the game went back to.
+    training::Watch guest_watch(guest_session.program(),
+                                [&guest_session] { return guest_session.repeating(); });
+    guest.sync().went_back = [&guest_watch](Ms t) { guest_watch.forget_from(t); };
     Peer* peers[2] = {&host, &guest};
     const std::int64_t round_trip = 2 * row.link.delay_ms;
     host.set_round_trip(round_trip);
@@ -119,7 +139,11 @@ Ends play_over(const Row& row, const Play& play) {
     if (auto where = runtime::first_difference(host_lines, guest_lines))
         ADD_FAILURE() << host_lines[*where].first << ": host " << host_lines[*where].second
                       << ", guest " << guest_lines[*where].second;
-    return {at, {host.sync().figures(), guest.sync().figures()}, host.sync().inputs(), host_lines};
+    return {at,
+            {host.sync().figures(), guest.sync().figures()},
+            host.sync().inputs(),
+            host_lines,
+            record_of(guest_watch)};
 }
 
 TEST(OnlineDelay, ChosenFromTheRoundTripWithinAFrameAndSixFrames) {
@@ -136,8 +160,12 @@ TEST(OverASimulatedLink, BothSidesEndInTheStateOfAReplayOfTheConfirmedInputs) {
         SCOPED_TRACE(row.name);
         const Ends ends = play_over(row, {40'000, 17, 7});
         session::Session replayed;
+        training::Watch replayed_watch(replayed.program(),
+                                       [&replayed] { return replayed.repeating(); });
         const bool match = row.host_chose == HostChose::Match;
         replay(replayed, ends.inputs, ends.at, match);
+        // The training view online shows what it shows in a replay, rollbacks or none.
+        EXPECT_EQ(ends.guest_record, record_of(replayed_watch));
         const auto lines = lines_of(replayed);
         if (auto where = runtime::first_difference(lines, ends.lines))
             ADD_FAILURE() << lines[*where].first << ": replay " << lines[*where].second

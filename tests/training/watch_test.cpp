@@ -133,6 +133,33 @@ TEST(Watch, RecordsKeysAndActionsOnTheGamesClock) {
     EXPECT_TRUE(watch.judgements().empty());
 }
 
+// Online, the game goes back to a moment and plays on from there again: the watch takes back
+// what it recorded from that moment on, and what was going on then goes on.
+TEST(Watch, ForgetsFromTheMomentTheGameWentBackTo) {
+    screens::Program program;
+    training::Watch watch(program, [] { return false; });
+    program.run_until(100);
+    program.press_into_key_box({'K', false, 0});  // player 1 kicks: frames at 400 and 700
+    program.run_until(1100);
+    ASSERT_EQ(watch.judgements().size(), 1u);
+    ASSERT_EQ(watch.stretches(PlayerNo::One).size(), 1u);
+    const std::uint64_t version = watch.version();
+
+    watch.forget_from(700);
+    EXPECT_GT(watch.version(), version);
+    ASSERT_EQ(watch.presses().size(), 1u);  // the key at 100 stays
+    EXPECT_TRUE(watch.judgements().empty()) << "the blow judged at 700 is taken back";
+    const auto& kick = watch.stretches(PlayerNo::One);
+    ASSERT_EQ(kick.size(), 1u);
+    EXPECT_EQ(kick[0].from, 400);
+    EXPECT_FALSE(kick[0].to) << "the kick that ended at 1000 goes on again";
+
+    watch.forget_from(400);
+    EXPECT_TRUE(watch.stretches(PlayerNo::One).empty());
+    watch.forget_from(0);
+    EXPECT_TRUE(watch.presses().empty());
+}
+
 // A fight played with the watch on and the same fight without it end in the same state, at
 // every tenth of a second, and the watch hands the game its own handlers back.
 TEST(Watch, ChangesNothingInTheGame) {
