@@ -45,7 +45,7 @@ soak: build
 
 # Random play through the real windows (offscreen), each seed's recording played again by the
 # scenario runner: LIVE_SEEDS seeds (8 by default) from SEED, LIVE_MINUTES simulated minutes
-# each (30). make test and make asan play four seeds of fifteen. A recording that does not
+# each (30). make test plays four seeds of fifteen, make asan four of four. A recording that does not
 # replay is left in build/PRESET/tests/frontend/live-play-seed-N.scn.
 LIVE_SEEDS ?= 8
 LIVE_MINUTES ?= 30

@@ -9,8 +9,9 @@
 // the live game is the same game.
 //
 // BRAWLBO2_LIVE_SEEDS (how many seeds, 4), BRAWLBO2_LIVE_FIRST_SEED (1) and
-// BRAWLBO2_LIVE_MINUTES (simulated minutes a seed, 15) make the run longer: `make live-soak`.
-// A recording that does not replay is left as live-play-seed-N.scn in the working directory.
+// BRAWLBO2_LIVE_MINUTES (simulated minutes a seed, 15; 4 under the sanitizers) make the run longer:
+// `make live-soak`. A recording that does not replay is left as live-play-seed-N.scn in the working
+// directory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -391,10 +392,18 @@ private:
     std::vector<Key> held_;
 };
 
+// Under the sanitizers the game runs several times slower: each seed plays four minutes there,
+// which keeps the run as long as the optimised build's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kMinutesASeed = 4;
+#else
+constexpr int kMinutesASeed = 15;
+#endif
+
 TEST(LiveRandomPlay, EachSeedPlaysTheSameGameHeadless) {
     const int seeds = setting("BRAWLBO2_LIVE_SEEDS", 4);
     const int first = setting("BRAWLBO2_LIVE_FIRST_SEED", 1);
-    const int minutes = setting("BRAWLBO2_LIVE_MINUTES", 15);
+    const int minutes = setting("BRAWLBO2_LIVE_MINUTES", kMinutesASeed);
     for (int seed = first; seed < first + seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::string recording;

@@ -4,9 +4,8 @@
 // stays where it stood, and a slowed one runs its own share of the hour.
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include <QApplication>
+#include <QTest>
 #include <cstdint>
 #include <functional>
 
