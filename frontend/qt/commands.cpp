@@ -59,6 +59,11 @@ void Commands::run(Command command) {
         case Command::FullScreen:
         case Command::LeaveFullScreen:
             break;  // the window's own
+        case Command::ReplayBack:
+        case Command::ReplayOn:
+        case Command::ReplayStart:
+        case Command::ReplayEnd:
+            break;  // the live driver's own, while a replay is watched
     }
 }
 

@@ -29,6 +29,10 @@ enum class Command : std::uint8_t {
     PlayDummy,        // the recording played from the kept fight once (again: it stops)
     LoopDummy,        // the same, again and again
     ControlsCard,     // the card of every key and button over the scene, on or off
+    ReplayBack,       // watching a replay: 5 s back
+    ReplayOn,         // watching a replay: 5 s on
+    ReplayStart,      // watching a replay: to its start
+    ReplayEnd,        // watching a replay: to its end
 };
 
 // What a command does, in a player's words, as the controls card says it.
@@ -39,6 +43,7 @@ enum class Whenever : std::uint8_t {
     Always,
     InFullScreen,  // otherwise the key is the game's as any other key
     MatchOver,     // while a match's winner's banner shows; otherwise the game's
+    InReplay,      // while a replay is watched; otherwise the game's
 };
 
 struct FrontEndKey {
@@ -50,7 +55,7 @@ struct FrontEndKey {
 };
 
 // clang-format off
-inline constexpr std::array<FrontEndKey, 22> kFrontEndKeys = {{
+inline constexpr std::array<FrontEndKey, 26> kFrontEndKeys = {{
     {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
@@ -73,12 +78,17 @@ inline constexpr std::array<FrontEndKey, 22> kFrontEndKeys = {{
     {Qt::Key_F10, Qt::NoModifier, Command::PlayDummy, Whenever::Always, false},
     {Qt::Key_F10, Qt::ShiftModifier, Command::LoopDummy, Whenever::Always, false},
     {Qt::Key_F4, Qt::NoModifier, Command::ControlsCard, Whenever::Always, false},
+    {Qt::Key_Left, Qt::NoModifier, Command::ReplayBack, Whenever::InReplay, true},
+    {Qt::Key_Right, Qt::NoModifier, Command::ReplayOn, Whenever::InReplay, true},
+    {Qt::Key_Home, Qt::NoModifier, Command::ReplayStart, Whenever::InReplay, false},
+    {Qt::Key_End, Qt::NoModifier, Command::ReplayEnd, Whenever::InReplay, false},
 }};
 // clang-format on
 
 // The front end's key a key event is, if it is one; `full_screen` says whether the window
-// is in full screen now, `match_over` whether a match's winner's banner shows.
+// is in full screen now, `match_over` whether a match's winner's banner shows, `in_replay`
+// whether a replay is watched.
 std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_screen,
-                                         bool match_over = false);
+                                         bool match_over = false, bool in_replay = false);
 
 }  // namespace frontend

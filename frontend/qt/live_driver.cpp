@@ -59,6 +59,72 @@ void LiveDriver::quit() {
         QCoreApplication::quit();
 }
 
+void LiveDriver::watch(replay::Replay& replay) {
+    replay_feed_ = std::make_unique<ReplayFeed>(replay, game_clock_);
+    ScreenWindow& battle = windows_.window_of(session_.program().battle);
+    replay_bar_ = std::make_unique<ReplayBar>(replay, session_.program().battle);
+    battle.add_overlay(replay_bar_.get());
+    replay_feed_->on_moved = [this, &battle] { battle.repaint_area(replay_bar_->area()); };
+    replay_feed_->on_end = [this, &battle] {
+        windows_.repaint_captions();
+        battle.repaint_area(replay_bar_->area());
+    };
+    battle.on_press = [this](QPoint twips, bool drag) {
+        const runtime::Rect bar = replay_bar_->area();
+        if (!drag && (twips.y() < bar.top || twips.y() >= bar.top + bar.height)) return false;
+        replay_seek(replay_bar_->time_at(twips.x()));
+        return true;
+    };
+    pacer_.set_feed(replay_feed_.get());
+}
+
+void LiveDriver::replay_seek(runtime::Ms t) {
+    pacer_.deliver([&] {
+        replay_feed_->seek(t);
+        windows_.game_went_back();
+    });
+}
+
+namespace {
+
+// The front end's commands that only watch: they leave a replay's game as it is.
+bool only_watches(Command command) {
+    switch (command) {
+        case Command::FullScreen:
+        case Command::LeaveFullScreen:
+        case Command::Pause:
+        case Command::Slower:
+        case Command::Step:
+        case Command::StepTick:
+        case Command::TrainingView:
+        case Command::ControlsCard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void LiveDriver::command(Command command) {
+    if (replay_feed_) {
+        const runtime::Ms now = replay_feed_->replay().now();
+        switch (command) {
+            case Command::ReplayBack:
+                return replay_seek(now - kReplayJumpMs);
+            case Command::ReplayOn:
+                return replay_seek(now + kReplayJumpMs);
+            case Command::ReplayStart:
+                return replay_seek(0);
+            case Command::ReplayEnd:
+                return replay_seek(replay_feed_->replay().end());
+            default:
+                if (!only_watches(command)) return;
+        }
+    }
+    commands_.run(command);
+}
+
 void LiveDriver::painted() {
     if (!painted_once_) {
         painted_once_ = true;
@@ -71,6 +137,7 @@ void LiveDriver::painted() {
 
 KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
                                 KeyOrigin origin) {
+    if (replay_feed_) return KeyVerdict::Swallow;  // a replay plays its own keys
     if (movement::is_game_key(key.code)) windows_.game_key_pressed();  // the keys hint fades
     switch (controls::Route route = controls::route_key(bindings_, key.code); route.way) {
         case controls::Route::Way::AsIs:
@@ -94,6 +161,7 @@ KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& 
 }
 
 void LiveDriver::key_up(int code) {
+    if (replay_feed_) return;
     switch (controls::Route route = controls::route_key(bindings_, code); route.way) {
         case controls::Route::Way::AsIs:
             break;
@@ -109,30 +177,36 @@ void LiveDriver::key_up(int code) {
 }
 
 void LiveDriver::keys_lost() {
+    if (replay_feed_) return;
     if (!session_.keyboard_holds_any()) return;
     pacer_.deliver([this] { session_.keyboard_lost(); });
 }
 
 void LiveDriver::click(runtime::Element& element) {
+    if (replay_feed_) return;
     pacer_.deliver([&] { session_.click(element); });
 }
 
 void LiveDriver::set_focus(runtime::Screen& screen, runtime::Element* element) {
+    if (replay_feed_) return;
     pacer_.deliver([&] { session_.set_focus(screen, element); });
 }
 
 void LiveDriver::focus_next(runtime::Screen& screen) {
+    if (replay_feed_) return;
     pacer_.deliver([&] { session_.focus_next(screen); });
 }
 
 bool LiveDriver::edit(runtime::TextBox& box, std::size_t at, std::size_t count,
                       std::string_view with) {
+    if (replay_feed_) return false;
     bool taken = false;
     pacer_.deliver([&] { taken = session_.edit(box, at, count, with); });
     return taken;
 }
 
 void LiveDriver::caret_moved(const runtime::TextBox& box, std::size_t caret, std::size_t anchor) {
+    if (replay_feed_) return;
     // Told after the edit's own work, at the session's present moment: a caret that moves
     // without a key or a click (a drag, a menu) does not run the game on first.
     session_.caret_moved(box, caret, anchor);
@@ -145,6 +219,7 @@ std::optional<session::Session::Caret> LiveDriver::caret_of(const runtime::TextB
 // ---- Pads -----------------------------------------------------------------------------------
 
 void LiveDriver::player_input(const pads::PlayerInput& input) {
+    if (replay_feed_) return;  // a replay plays its own input
     // A press for a fighter the computer plays does nothing; a release always reaches the game.
     if (input.edge == pads::Edge::Press && session_.computer().plays(input.player)) return;
     caret_rest_.wake();
@@ -170,6 +245,7 @@ void LiveDriver::set_bindings(const controls::Bindings& bindings) {
 }
 
 void LiveDriver::player_pad(fighters::PlayerNo player, bool connected) {
+    if (replay_feed_) return;
     pacer_.deliver([&] { session_.pad(player, connected); });
 }
 

@@ -38,6 +38,8 @@
 #include "frontend/qt/input.h"
 #include "frontend/qt/pacer.h"
 #include "frontend/qt/recorder.h"
+#include "frontend/qt/replay_bar.h"
+#include "frontend/qt/replay_feed.h"
 #include "frontend/qt/training_keys.h"
 #include "frontend/qt/windows.h"
 #include "frontend/session/session.h"
@@ -86,6 +88,16 @@ public:
     scenario::Recording* recording() { return recorder_.recording(); }
     Recorder& recorder() { return recorder_; }
 
+    // From now on the windows show `replay`, played on the game's clock from where it stands;
+    // the players' keys, pads and clicks no longer reach the game, and of the front end's keys
+    // only those that watch (the clock's, the views', full screen) act. The replay must
+    // outlive the driver.
+    void watch(replay::Replay& replay);
+    // How far Left and Right take a replay watched.
+    static constexpr runtime::Ms kReplayJumpMs = 5000;
+    // The replay watched, if any.
+    ReplayFeed* replay_feed() { return replay_feed_.get(); }
+
     // A player's input from a pad, or from whatever else plays for a person (session.h).
     void player_input(const pads::PlayerInput& input);
     // A player's pad came or went: its highlight on the select screen shows or hides.
@@ -116,7 +128,8 @@ public:
     std::optional<session::Session::Caret> caret_of(const runtime::TextBox& box) const override;
     void before_paint() override { pacer_.before_paint(); }
     bool may_paint(ScreenWindow& window) override { return pacer_.may_paint(window); }
-    void command(Command command) override { commands_.run(command); }
+    void command(Command command) override;
+    bool in_replay() const override { return replay_feed_ != nullptr; }
     bool match_over() const override {
         return session_.match().on() && session_.match().phase() == match::Phase::Over;
     }
@@ -137,6 +150,10 @@ private:
     controls::Bindings bindings_;
     std::unique_ptr<ClockLog> clock_log_;  // only with BRAWLBO2_CLOCK_LOG
     bool painted_once_ = false;
+    // Goes to `t` of the replay watched, the bar showing it.
+    void replay_seek(runtime::Ms t);
+    std::unique_ptr<ReplayFeed> replay_feed_;  // only while a replay is watched
+    std::unique_ptr<ReplayBar> replay_bar_;
 };
 
 }  // namespace frontend
