@@ -55,6 +55,8 @@ const char* command_words(Command command) {
             return "training: play player 2 back";
         case Command::LoopDummy:
             return "training: play player 2 in a loop";
+        case Command::SaveReplay:
+            return "save the game so far as a replay";
         case Command::ReplayBack:
             return "replay: 5 s back";
         case Command::ReplayOn:

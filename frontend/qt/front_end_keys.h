@@ -1,6 +1,7 @@
 // The live game's own keys: full screen, the computer players, pause, slow motion, the step,
-// the training view and match mode. This is their one table; every window looks a key up
-// here before the game may see it, and a key found here never reaches the game.
+// the training view, match mode, training's keys, saving the session as a replay, and the keys
+// that move about a replay while one is watched. This is their one table; every window looks a
+// key up here before the game may see it, and a key found here never reaches the game.
 #pragma once
 
 #include <QKeyEvent>
@@ -29,6 +30,7 @@ enum class Command : std::uint8_t {
     PlayDummy,        // the recording played from the kept fight once (again: it stops)
     LoopDummy,        // the same, again and again
     ControlsCard,     // the card of every key and button over the scene, on or off
+    SaveReplay,       // the session so far saved as a replay file
     ReplayBack,       // watching a replay: 5 s back
     ReplayOn,         // watching a replay: 5 s on
     ReplayStart,      // watching a replay: to its start
@@ -55,7 +57,7 @@ struct FrontEndKey {
 };
 
 // clang-format off
-inline constexpr std::array<FrontEndKey, 26> kFrontEndKeys = {{
+inline constexpr std::array<FrontEndKey, 27> kFrontEndKeys = {{
     {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
@@ -78,6 +80,7 @@ inline constexpr std::array<FrontEndKey, 26> kFrontEndKeys = {{
     {Qt::Key_F10, Qt::NoModifier, Command::PlayDummy, Whenever::Always, false},
     {Qt::Key_F10, Qt::ShiftModifier, Command::LoopDummy, Whenever::Always, false},
     {Qt::Key_F4, Qt::NoModifier, Command::ControlsCard, Whenever::Always, false},
+    {Qt::Key_S, Qt::ControlModifier, Command::SaveReplay, Whenever::Always, false},
     {Qt::Key_Left, Qt::NoModifier, Command::ReplayBack, Whenever::InReplay, true},
     {Qt::Key_Right, Qt::NoModifier, Command::ReplayOn, Whenever::InReplay, true},
     {Qt::Key_Home, Qt::NoModifier, Command::ReplayStart, Whenever::InReplay, false},

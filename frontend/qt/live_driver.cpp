@@ -29,7 +29,12 @@ session::Session& seeded(session::Session& session) {
 LiveDriver::LiveDriver(session::Session& session, const Clock& clock)
     : session_(seeded(session)), clock_(clock), recorder_(session) {
     training_keys_.attach(pacer_, windows_);
-    training_keys_.before_going_back([this] { recorder_.end_before_going_back(); });
+    // Every input of the session is kept from here on, for Ctrl+S; the seed is its first line.
+    keeper_ = std::make_unique<replay::Keeper>(session_);
+    training_keys_.before_going_back([this] {
+        recorder_.end_before_going_back();
+        if (keeper_) keeper_->stop_before_going_back();
+    });
     windows_.on_close = [this] { quit(); };
     windows_.on_painted = [this] { painted(); };
     // What went wrong with the recording's file is said in the windows' titles too: a player
@@ -60,22 +65,36 @@ void LiveDriver::quit() {
 }
 
 void LiveDriver::watch(replay::Replay& replay) {
+    keeper_.reset();  // the replay is its own file already
     replay_feed_ = std::make_unique<ReplayFeed>(replay, game_clock_);
     ScreenWindow& battle = windows_.window_of(session_.program().battle);
     replay_bar_ = std::make_unique<ReplayBar>(replay, session_.program().battle);
     battle.add_overlay(replay_bar_.get());
-    replay_feed_->on_moved = [this, &battle] { battle.repaint_area(replay_bar_->area()); };
+    replay_feed_->on_moved = [this, &battle] {
+        battle.repaint_area(replay_bar_->area());
+        // The replay's lines set who plays each fighter: the tags follow.
+        for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
+            const computer::Level level = session_.computer().level(player);
+            if (level == tagged_[std::size_t(player)]) continue;
+            tagged_[std::size_t(player)] = level;
+            windows_.repaint_tags(player);
+        }
+    };
     replay_feed_->on_end = [this, &battle] {
         windows_.repaint_captions();
         battle.repaint_area(replay_bar_->area());
     };
     battle.on_press = [this](QPoint twips, bool drag) {
         const runtime::Rect bar = replay_bar_->area();
-        if (!drag && (twips.y() < bar.top || twips.y() >= bar.top + bar.height)) return false;
+        if (!drag && (twips.y() < bar.top || twips.y() >= bar.top + bar.height ||
+                      twips.x() < bar.left || twips.x() >= bar.left + bar.width))
+            return false;
         replay_seek(replay_bar_->time_at(twips.x()));
         return true;
     };
     pacer_.set_feed(replay_feed_.get());
+    // From its start, as it opened: the driver seeded the session's computer since.
+    replay_feed_->seek(0);
 }
 
 void LiveDriver::replay_seek(runtime::Ms t) {
@@ -106,7 +125,28 @@ bool only_watches(Command command) {
 
 }  // namespace
 
+void LiveDriver::save_replay() {
+    if (!keeper_) return windows_.say("This is a replay: there is nothing new to save");
+    // The session up to the moment Ctrl+S came, on the game's clock.
+    std::string text;
+    runtime::Ms end = 0;
+    pacer_.deliver([&] {
+        text = keeper_->so_far();
+        end = keeper_->end();
+    });
+    if (end > replay::kLongestReplayMs)
+        return windows_.say("The replay could not be saved: the game has gone on longer than " +
+                            std::to_string(replay::kLongestReplayMs / 3'600'000) +
+                            " hours, the longest a replay plays");
+    SavedReplay saved = save_replay_file(replays_folder_, text, QDateTime::currentDateTime());
+    if (!saved.error.empty()) return windows_.say("The replay could not be saved: " + saved.error);
+    windows_.say(
+        (keeper_->stopped() ? "Replay saved, up to the state put back: " : "Replay saved: ") +
+        saved.path);
+}
+
 void LiveDriver::command(Command command) {
+    if (command == Command::SaveReplay) return save_replay();
     if (replay_feed_) {
         const runtime::Ms now = replay_feed_->replay().now();
         switch (command) {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,8 +41,10 @@
 #include "frontend/qt/recorder.h"
 #include "frontend/qt/replay_bar.h"
 #include "frontend/qt/replay_feed.h"
+#include "frontend/qt/replay_files.h"
 #include "frontend/qt/training_keys.h"
 #include "frontend/qt/windows.h"
+#include "frontend/replay/keeper.h"
 #include "frontend/session/session.h"
 
 namespace frontend {
@@ -97,6 +100,16 @@ public:
     static constexpr runtime::Ms kReplayJumpMs = 5000;
     // The replay watched, if any.
     ReplayFeed* replay_feed() { return replay_feed_.get(); }
+    const ReplayBar* replay_bar() const { return replay_bar_.get(); }
+
+    // Ctrl+S: the session so far, kept in memory from the start (replay/keeper.h), saved as a
+    // new replay file in `replays_folder()` (replay_files.h); the windows say where, or what
+    // went wrong, in a line that fades. Nothing is written until then. While a replay is
+    // watched there is nothing to save.
+    void save_replay();
+    void set_replays_folder(QString folder) { replays_folder_ = std::move(folder); }
+    // The session kept, while the game is played (not while a replay is watched).
+    replay::Keeper* keeper() { return keeper_.get(); }
 
     // A player's input from a pad, or from whatever else plays for a person (session.h).
     void player_input(const pads::PlayerInput& input);
@@ -153,7 +166,11 @@ private:
     // Goes to `t` of the replay watched, the bar showing it.
     void replay_seek(runtime::Ms t);
     std::unique_ptr<ReplayFeed> replay_feed_;  // only while a replay is watched
+    std::unique_ptr<replay::Keeper> keeper_;   // only while the game is played
+    QString replays_folder_ = replays_folder();
     std::unique_ptr<ReplayBar> replay_bar_;
+    // Who the replay's fighters' tags say plays them, by player.
+    std::array<computer::Level, 2> tagged_ = {computer::Level::Person, computer::Level::Person};
 };
 
 }  // namespace frontend

@@ -16,6 +16,16 @@ std::string replay_time_text(runtime::Ms ms) {
     return text;
 }
 
+std::string miss_by_line(const std::string& miss) {
+    // "FILE:LINE: expected ..." as "line LINE: expected ...": the file is the one watched, and
+    // its name would take the room of what was expected.
+    const std::size_t said = miss.rfind(": expected ");
+    if (said == std::string::npos || said == 0) return miss;
+    const std::size_t colon = miss.rfind(':', said - 1);
+    if (colon == std::string::npos) return miss;
+    return "line " + miss.substr(colon + 1, said - colon - 1) + miss.substr(said);
+}
+
 runtime::Rect ReplayBar::area() const {
     // Across the floor, just above the key box.
     const auto& outer = battle_.design().outer;
@@ -40,7 +50,7 @@ std::string ReplayBar::verdict_text() const {
     if (verdict.missed == 0)
         return "All " + std::to_string(verdict.expectations) + " expectations held";
     return std::to_string(verdict.missed) + " of " + std::to_string(verdict.expectations) +
-           " expectations missed: " + verdict.first_miss;
+           " expectations missed: " + miss_by_line(verdict.first_miss);
 }
 
 void ReplayBar::paint(QPainter& painter) const {
@@ -66,12 +76,20 @@ void ReplayBar::paint(QPainter& painter) const {
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QRect text = where.adjusted(6, 0, -6, 0);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(time_text()));
+    const QString time = QString::fromStdString(time_text());
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, time);
     const std::string said = verdict_text();
-    if (!said.empty())
+    // The verdict in the room the time leaves, in a smaller face if it needs it.
+    const int room = text.width() - painter.fontMetrics().horizontalAdvance(time) - 16;
+    if (!said.empty() && room > 0) {
+        const QString verdict_words = QString::fromStdString(said);
+        if (painter.fontMetrics().horizontalAdvance(verdict_words) > room) {
+            font.setPixelSize(std::max(1, where.height() / 2));
+            painter.setFont(font);
+        }
         painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(QString::fromStdString(said),
-                                                          Qt::ElideRight, text.width() * 3 / 4));
+                         painter.fontMetrics().elidedText(verdict_words, Qt::ElideRight, room));
+    }
     painter.restore();
 }
 

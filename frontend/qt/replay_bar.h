@@ -24,7 +24,7 @@ public:
     runtime::Ms time_at(int x) const;
     // "0:12.3 / 1:05.0"
     std::string time_text() const;
-    // At the end: "All 12 expectations held", "2 of 12 expectations missed: FILE:LINE: ...",
+    // At the end: "All 12 expectations held", "2 of 12 expectations missed: line 7: ...",
     // or nothing for a replay with none; nothing before the end.
     std::string verdict_text() const;
 
@@ -36,6 +36,10 @@ private:
     const replay::Replay& replay_;
     const runtime::Screen& battle_;
 };
+
+// A miss as the bar says it: "fight.brawlbo2:12: expected NAME VALUE, got ACTUAL" as
+// "line 12: expected NAME VALUE, got ACTUAL".
+std::string miss_by_line(const std::string& miss);
 
 // A moment as the bar says it: "1:05.0".
 std::string replay_time_text(runtime::Ms ms);

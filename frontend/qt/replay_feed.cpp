@@ -20,12 +20,19 @@ void ReplayFeed::run_until(session::Session&, runtime::Ms t) {
     const bool was_paused = clock_.paused();
     clock_.set_paused(true);
     clock_.go_to(replay_.end());
-    if (!was_paused && on_end) on_end();
+    if (was_paused) return;
+    stopped_at_end_ = true;
+    if (on_end) on_end();
 }
 
 void ReplayFeed::seek(runtime::Ms t) {
     replay_.seek(t);
     clock_.go_to(replay_.now());
+    // Gone back from the end where the clock stopped by itself: it plays on from there, as it
+    // played before; a clock the player paused stays paused.
+    if (stopped_at_end_ && replay_.now() < replay_.end() && clock_.paused())
+        clock_.set_paused(false);
+    stopped_at_end_ = false;
 }
 
 }  // namespace frontend

@@ -147,6 +147,9 @@ const Row kRows[] = {
     {GameOption, "", "--delay @HUGE@", "(100000 bytes)", 2},
     {GameOption, "", "@HUGE@", "--replay takes a file, not 'xxx", 2},
     {GameOption, "", "@EMPTY@ @EMPTY@", "--replay takes one file, and '", 2},
+    {GameOption, "", "@EMPTY@", ": the replay holds no line of play", 2},
+    {GameOption, "", "--replay @DIR@", "cannot read the replay: ", 2},
+    {GameOption, "", "--replay @GARBAGE@", ":1: ", 2},
     {GameOption, "", "--join example.org", "brawlbo2: --join is not in this build", 2},
     // The tools' command lines, and the files they read and write.
     {RandomPlay, "", "--hours inf", "--hours takes a number from 0.0001 to 100000", 2},

@@ -13,6 +13,7 @@
 
 #include "frontend/random_play/dice.h"
 #include "frontend/random_play/rollback_check.h"
+#include "frontend/replay/keeper.h"
 #include "frontend/scenario/names.h"
 #include "runtime/state_digest.h"
 
@@ -140,6 +141,41 @@ TEST(Replay, TellsAMissedExpectation) {
     EXPECT_EQ(verdict.first_miss, "play.scn:3: expected P1Kick.Enabled true, got false");
     replay->seek(900);
     EXPECT_EQ(replay->verdict().missed, 1) << "judged again the same way";
+}
+
+// The session kept as it goes (what Ctrl+S saves) is a replay that plays to the state the
+// session stood in, keys held and repeating, pads and the caret among its inputs; once the game
+// went back in time, the kept session ends there.
+TEST(Keeper, KeepsTheSessionAsAReplayThatPlaysToTheSameState) {
+    const Recorded& r = recorded();
+    session::Session live;
+    replay::Keeper keeper(live);
+    std::istringstream in(r.script);
+    std::ostringstream said;
+    scenario::run_script_on(live, in, "live.scn", said);
+    ASSERT_EQ(keeper.end(), r.end);
+    const std::string kept = keeper.so_far();
+    EXPECT_GT(keeper.bytes(), 1000u);
+    EXPECT_LT(keeper.bytes(), kept.size()) << "the state at the end is written only when asked";
+
+    session::Session again;
+    auto replay = open_text(again, kept);
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->end(), r.end);
+    replay->run_until(r.end);
+    EXPECT_EQ(scenario::Names(again).dump(), r.dump);
+    EXPECT_GT(replay->verdict().expectations, 100);
+    EXPECT_EQ(replay->verdict().missed, 0) << replay->verdict().first_miss;
+
+    // Going back in time: kept up to here, whatever comes after.
+    keeper.stop_before_going_back();
+    const std::size_t bytes = keeper.bytes();
+    live.key({'K', false, 'k'});
+    live.run_until(r.end + 5'000);
+    live.key({'I', false, 'i'});
+    EXPECT_EQ(keeper.so_far(), kept);
+    EXPECT_EQ(keeper.end(), r.end);
+    EXPECT_EQ(keeper.bytes(), bytes);
 }
 
 struct BadFile {
