@@ -57,14 +57,13 @@ const char* command_words(Command command) {
             return "training: play player 2 in a loop";
         case Command::SaveReplay:
             return "save the game so far as a replay";
+        // Two keys a row: Left, Right and Home, End.
         case Command::ReplayBack:
-            return "replay: 5 s back";
         case Command::ReplayOn:
-            return "replay: 5 s on";
+            return "replay: 5 s back, on";
         case Command::ReplayStart:
-            return "replay: to its start";
         case Command::ReplayEnd:
-            return "replay: to its end";
+            return "replay: to its start, end";
     }
     return "";
 }

@@ -37,7 +37,8 @@ enum class Command : std::uint8_t {
     ReplayEnd,        // watching a replay: to its end
 };
 
-// What a command does, in a player's words, as the controls card says it.
+// What a command does, in a player's words, as the controls card says it; commands with the same
+// words share the card's row.
 const char* command_words(Command command);
 
 // When a key is the front end's.
