@@ -6,7 +6,9 @@
 // what one reading of the fighters costs, which the computer, the training view and random
 // play take again and again. The busy fight and the computer's fight once more with the
 // training view's record of the last three seconds kept all along, as the live game keeps it
-// from the start: what that ring of recent events costs.
+// from the start: what that ring of recent events costs. And the busy fight with its held keys
+// once more with the session kept in memory as the live game keeps it for Ctrl+S: what keeping
+// every input costs, in time and in bytes (the label).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -14,6 +16,7 @@
 #include "fighters/reading.h"
 #include "frontend/computer/computer.h"
 #include "frontend/computer/sight.h"
+#include "frontend/replay/keeper.h"
 #include "frontend/session/session.h"
 #include "frontend/training/watch.h"
 #include "screens/program.h"
@@ -132,6 +135,39 @@ void SessionHeldKeys(benchmark::State& state) {
     report(state);
 }
 BENCHMARK(SessionHeldKeys)->Unit(benchmark::kMillisecond);
+
+// The held keys' busy fight again, and the same with every input kept as the live game keeps
+// it from the start (replay/keeper.h): two walk keys repeating 30 times a second each and the
+// busy keys, about 80 inputs a second.
+void held_keys_play(benchmark::State& state, bool kept) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<session::Session>();
+        auto keeper = kept ? std::make_unique<replay::Keeper>(*session) : nullptr;
+        runtime::TextBox& box = session->program().battle.KeyDownText;
+        state.ResumeTiming();
+        session->keyboard_key_down(box, key_of('A'), session::KeyOrigin::Press);
+        session->keyboard_key_down(box, key_of(runtime::key::Right), session::KeyOrigin::Press);
+        play_busy_fight(*session);
+        benchmark::DoNotOptimize(session->program().battle.P1HealthInt.value());
+        if (keeper) bytes = keeper->bytes();
+        state.PauseTiming();
+        keeper.reset();
+        session.reset();
+        state.ResumeTiming();
+    }
+    report(state);
+    if (kept) state.SetLabel("kept_bytes_a_minute=" + std::to_string(bytes));
+}
+void SessionHeldKeysPlay(benchmark::State& state) {
+    held_keys_play(state, false);
+}
+BENCHMARK(SessionHeldKeysPlay)->Unit(benchmark::kMillisecond);
+void SessionHeldKeysPlayKept(benchmark::State& state) {
+    held_keys_play(state, true);
+}
+BENCHMARK(SessionHeldKeysPlayKept)->Unit(benchmark::kMillisecond);
 
 // The computer plays both fighters at hard, for a simulated minute: a demo fight.
 void ComputerFight(benchmark::State& state) {

@@ -143,7 +143,7 @@ const std::array<GameOption, 8> kGameOptions = {{
     {"--delay", "MS", Takes::Required,
      "online: the input delay, 1 to 200 ms (else by the round trip)", delay, true},
     {"--replay", "FILE", Takes::Required,
-     "watch a replay (as FILE alone does)", replay, false},
+     "watch a replay (as FILE alone does)", replay, true},
     {"--match", "", Takes::Nothing,
      "play a match of rounds to a winner", match, true},
     {"--", "", Takes::Nothing, "what follows is a FILE, even one that begins with -", nullptr,

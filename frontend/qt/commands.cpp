@@ -63,6 +63,13 @@ void Commands::run(Command command) {
         case Command::FullScreen:
         case Command::LeaveFullScreen:
             break;  // the window's own
+        case Command::SaveReplay:
+            break;  // the live driver's own: it keeps the session
+        case Command::ReplayBack:
+        case Command::ReplayOn:
+        case Command::ReplayStart:
+        case Command::ReplayEnd:
+            break;  // the live driver's own, while a replay is watched
     }
 }
 

@@ -141,6 +141,26 @@ runtime::Rect ControlsCard::area(const runtime::Screen& screen) {
     return {left * k, top * k, width * k, height * k};
 }
 
+namespace {
+
+// Where the front end's rows begin on a card, in pixels: below the title, the players' rows and
+// the line, as paint lays them out.
+int front_end_rows_top(const QRect& card, std::size_t player_rows) {
+    return card.top() + 6 + kTitleHeight + 4 + kRowHeight + 2 + int(player_rows) * kRowHeight + 8 +
+           6 + kRowHeight + 2;
+}
+
+}  // namespace
+
+int ControlsCard::front_end_per_column() const {
+    return std::max(1, int(text().front_end.size() + 1) / 2);
+}
+
+int ControlsCard::front_end_room(const runtime::Screen& screen) const {
+    const QRect card = pixel_rect(area(screen));
+    return (card.bottom() - front_end_rows_top(card, text().rows.size())) / kFrontEndRowHeight;
+}
+
 void ControlsCard::paint(QPainter& painter, const runtime::Screen& screen) const {
     if (!on_) return;
     const QRect card = pixel_rect(area(screen));
@@ -187,7 +207,7 @@ void ControlsCard::paint(QPainter& painter, const runtime::Screen& screen) const
     // The front end's keys in two columns, filled top to bottom.
     write(QRect(left, y, width, kRowHeight), "The game's own keys", bold);
     y += kRowHeight + 2;
-    const int rows_per_column = std::max(1, int(words.front_end.size() + 1) / 2);
+    const int rows_per_column = front_end_per_column();
     const int half = width / 2;
     const QFontMetrics bold_metrics(bold), plain_metrics(plain);
     for (int col = 0; col < 2; ++col) {

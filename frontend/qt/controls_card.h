@@ -55,6 +55,10 @@ public:
     // Where the card lies on a screen, in twips: in its middle, as large as fits.
     static runtime::Rect area(const runtime::Screen& screen);
     void paint(QPainter& painter, const runtime::Screen& screen) const;
+    // How many of the front end's rows the card has room for in each of its two columns on a
+    // screen, and how many each column holds.
+    int front_end_room(const runtime::Screen& screen) const;
+    int front_end_per_column() const;
 
     // The card on one screen, as an overlay of its window.
     class OnScreen : public ScreenWindow::Overlay {

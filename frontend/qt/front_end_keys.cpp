@@ -2,13 +2,14 @@
 
 namespace frontend {
 
-std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_screen,
-                                         bool match_over) {
+std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_screen, bool match_over,
+                                         bool in_replay) {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     for (const FrontEndKey& key : kFrontEndKeys) {
         if (key.key != event.key() || modifiers != key.modifiers) continue;
         if (key.when == Whenever::InFullScreen && !full_screen) continue;
         if (key.when == Whenever::MatchOver && !match_over) continue;
+        if (key.when == Whenever::InReplay && !in_replay) continue;
         return key;
     }
     return std::nullopt;
@@ -56,6 +57,15 @@ const char* command_words(Command command) {
             return "training: play player 2 in a loop";
         case Command::Online:
             return "play online: host or join";
+        case Command::SaveReplay:
+            return "save the game so far as a replay";
+        // Two keys a row: Left, Right and Home, End.
+        case Command::ReplayBack:
+        case Command::ReplayOn:
+            return "replay: 5 s back, on";
+        case Command::ReplayStart:
+        case Command::ReplayEnd:
+            return "replay: to its start, end";
     }
     return "";
 }

@@ -1,6 +1,7 @@
 // The live game's own keys: full screen, the computer players, pause, slow motion, the step,
-// the training view and match mode. This is their one table; every window looks a key up
-// here before the game may see it, and a key found here never reaches the game.
+// the training view, match mode, training's keys, saving the session as a replay, and the keys
+// that move about a replay while one is watched. This is their one table; every window looks a
+// key up here before the game may see it, and a key found here never reaches the game.
 #pragma once
 
 #include <QKeyEvent>
@@ -30,9 +31,15 @@ enum class Command : std::uint8_t {
     LoopDummy,        // the same, again and again
     ControlsCard,     // the card of every key and button over the scene, on or off
     Online,           // the online dialog: host a game or join one
+    SaveReplay,       // the session so far saved as a replay file
+    ReplayBack,       // watching a replay: 5 s back
+    ReplayOn,         // watching a replay: 5 s on
+    ReplayStart,      // watching a replay: to its start
+    ReplayEnd,        // watching a replay: to its end
 };
 
-// What a command does, in a player's words, as the controls card says it.
+// What a command does, in a player's words, as the controls card says it; commands with the same
+// words share the card's row.
 const char* command_words(Command command);
 
 // When a key is the front end's.
@@ -40,6 +47,7 @@ enum class Whenever : std::uint8_t {
     Always,
     InFullScreen,  // otherwise the key is the game's as any other key
     MatchOver,     // while a match's winner's banner shows; otherwise the game's
+    InReplay,      // while a replay is watched; otherwise the game's
 };
 
 struct FrontEndKey {
@@ -51,7 +59,7 @@ struct FrontEndKey {
 };
 
 // clang-format off
-inline constexpr std::array<FrontEndKey, 23> kFrontEndKeys = {{
+inline constexpr std::array<FrontEndKey, 28> kFrontEndKeys = {{
     {Qt::Key_F11, Qt::NoModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Return, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
     {Qt::Key_Enter, Qt::AltModifier, Command::FullScreen, Whenever::Always, false},
@@ -75,12 +83,18 @@ inline constexpr std::array<FrontEndKey, 23> kFrontEndKeys = {{
     {Qt::Key_F10, Qt::ShiftModifier, Command::LoopDummy, Whenever::Always, false},
     {Qt::Key_F4, Qt::NoModifier, Command::ControlsCard, Whenever::Always, false},
     {Qt::Key_O, Qt::ControlModifier, Command::Online, Whenever::Always, false},
+    {Qt::Key_S, Qt::ControlModifier, Command::SaveReplay, Whenever::Always, false},
+    {Qt::Key_Left, Qt::NoModifier, Command::ReplayBack, Whenever::InReplay, true},
+    {Qt::Key_Right, Qt::NoModifier, Command::ReplayOn, Whenever::InReplay, true},
+    {Qt::Key_Home, Qt::NoModifier, Command::ReplayStart, Whenever::InReplay, false},
+    {Qt::Key_End, Qt::NoModifier, Command::ReplayEnd, Whenever::InReplay, false},
 }};
 // clang-format on
 
 // The front end's key a key event is, if it is one; `full_screen` says whether the window
-// is in full screen now, `match_over` whether a match's winner's banner shows.
+// is in full screen now, `match_over` whether a match's winner's banner shows, `in_replay`
+// whether a replay is watched.
 std::optional<FrontEndKey> front_end_key(const QKeyEvent& event, bool full_screen,
-                                         bool match_over = false);
+                                         bool match_over = false, bool in_replay = false);
 
 }  // namespace frontend

@@ -61,6 +61,8 @@ public:
     virtual bool key_elsewhere(int /*code*/, bool /*pressed*/, bool /*repeat*/) { return false; }
     // Whether a match's winner's banner shows, when Enter and Escape are its choices.
     virtual bool match_over() const { return false; }
+    // Whether a replay is watched (its keys are the front end's then).
+    virtual bool in_replay() const { return false; }
 };
 
 // The key-down event of a text box as the desktop fires it: only while the box has the

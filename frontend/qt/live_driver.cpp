@@ -30,7 +30,12 @@ session::Session& seeded(session::Session& session) {
 LiveDriver::LiveDriver(session::Session& session, const Clock& clock)
     : session_(seeded(session)), clock_(clock), recorder_(session) {
     training_keys_.attach(pacer_, windows_);
-    training_keys_.before_going_back([this] { recorder_.end_before_going_back(); });
+    // Every input of the session is kept from here on, for Ctrl+S; the seed is its first line.
+    keeper_ = std::make_unique<replay::Keeper>(session_);
+    training_keys_.before_going_back([this] {
+        recorder_.end_before_going_back();
+        if (keeper_) keeper_->stop_before_going_back();
+    });
     windows_.on_close = [this] { quit(); };
     windows_.on_painted = [this] { painted(); };
     // What went wrong with the recording's file is said in the windows' titles too: a player
@@ -60,6 +65,107 @@ void LiveDriver::quit() {
         QCoreApplication::quit();
 }
 
+void LiveDriver::watch(replay::Replay& replay) {
+    keeper_.reset();  // the replay is its own file already
+    replay_feed_ = std::make_unique<ReplayFeed>(replay, game_clock_);
+    ScreenWindow& battle = windows_.window_of(session_.program().battle);
+    replay_bar_ = std::make_unique<ReplayBar>(replay, session_.program().battle);
+    battle.add_overlay(replay_bar_.get());
+    replay_feed_->on_moved = [this, &battle] {
+        battle.repaint_area(replay_bar_->area());
+        // The replay's lines set who plays each fighter: the tags follow.
+        for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
+            const computer::Level level = session_.computer().level(player);
+            if (level == tagged_[std::size_t(player)]) continue;
+            tagged_[std::size_t(player)] = level;
+            windows_.repaint_tags(player);
+        }
+    };
+    replay_feed_->on_end = [this, &battle] {
+        windows_.repaint_captions();
+        battle.repaint_area(replay_bar_->area());
+    };
+    battle.on_press = [this](QPoint twips, bool drag) {
+        const runtime::Rect bar = replay_bar_->area();
+        if (!drag && (twips.y() < bar.top || twips.y() >= bar.top + bar.height ||
+                      twips.x() < bar.left || twips.x() >= bar.left + bar.width))
+            return false;
+        replay_seek(replay_bar_->time_at(twips.x()));
+        return true;
+    };
+    pacer_.set_feed(replay_feed_.get());
+    // From its start, as it opened: the driver seeded the session's computer since.
+    replay_feed_->seek(0);
+}
+
+void LiveDriver::replay_seek(runtime::Ms t) {
+    pacer_.deliver([&] {
+        replay_feed_->seek(t);
+        windows_.game_went_back();
+    });
+}
+
+namespace {
+
+// The front end's commands that only watch: they leave a replay's game as it is.
+bool only_watches(Command command) {
+    switch (command) {
+        case Command::FullScreen:
+        case Command::LeaveFullScreen:
+        case Command::Pause:
+        case Command::Slower:
+        case Command::Step:
+        case Command::StepTick:
+        case Command::TrainingView:
+        case Command::ControlsCard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void LiveDriver::save_replay() {
+    if (!keeper_) return windows_.say("This is a replay: there is nothing new to save");
+    // The session up to the moment Ctrl+S came, on the game's clock.
+    std::string text;
+    runtime::Ms end = 0;
+    pacer_.deliver([&] {
+        text = keeper_->so_far();
+        end = keeper_->end();
+    });
+    if (end > replay::kLongestReplayMs)
+        return windows_.say("The replay could not be saved: the game has gone on longer than " +
+                            std::to_string(replay::kLongestReplayMs / 3'600'000) +
+                            " hours, the longest a replay plays");
+    SavedReplay saved = save_replay_file(replays_folder_, text, QDateTime::currentDateTime());
+    if (!saved.error.empty()) return windows_.say("The replay could not be saved: " + saved.error);
+    windows_.say(
+        (keeper_->stopped() ? "Replay saved, up to the state put back: " : "Replay saved: ") +
+        saved.path);
+}
+
+void LiveDriver::command(Command command) {
+    if (command == Command::SaveReplay) return save_replay();
+    if (replay_feed_) {
+        const runtime::Ms now = replay_feed_->replay().now();
+        switch (command) {
+            case Command::ReplayBack:
+                return replay_seek(now - kReplayJumpMs);
+            case Command::ReplayOn:
+                return replay_seek(now + kReplayJumpMs);
+            case Command::ReplayStart:
+                return replay_seek(0);
+            case Command::ReplayEnd:
+                return replay_seek(replay_feed_->replay().end());
+            default:
+                if (!only_watches(command)) return;
+        }
+    }
+    commands_.run(command);
+}
+
 void LiveDriver::painted() {
     if (!painted_once_) {
         painted_once_ = true;
@@ -76,6 +182,7 @@ bool LiveDriver::online_paced() const {
 
 KeyVerdict LiveDriver::key_down(runtime::TextBox& box, const runtime::KeyEvent& key,
                                 KeyOrigin origin) {
+    if (replay_feed_) return KeyVerdict::Swallow;  // a replay plays its own keys
     if (movement::is_game_key(key.code)) windows_.game_key_pressed();  // the keys hint fades
     if (online_paced()) {
         // Online, a key plays this side's own player; it types nothing.
@@ -115,6 +222,7 @@ bool LiveDriver::key_elsewhere(int code, bool pressed, bool repeat) {
 }
 
 void LiveDriver::key_up(int code) {
+    if (replay_feed_) return;
     if (online_paced()) {
         pacer_.deliver([&] { online_->key(code, pads::Edge::Release); });
         return;
@@ -134,6 +242,7 @@ void LiveDriver::key_up(int code) {
 }
 
 void LiveDriver::keys_lost() {
+    if (replay_feed_) return;
     if (online_paced()) {
         pacer_.deliver([&] { online_->keys_lost(); });
         return;
@@ -143,22 +252,26 @@ void LiveDriver::keys_lost() {
 }
 
 void LiveDriver::click(runtime::Element& element) {
+    if (replay_feed_) return;
     if (online_paced()) return;  // only the players' actions go online
     pacer_.deliver([&] { session_.click(element); });
 }
 
 void LiveDriver::set_focus(runtime::Screen& screen, runtime::Element* element) {
+    if (replay_feed_) return;
     if (online_paced()) return;  // only the players' actions go online
     pacer_.deliver([&] { session_.set_focus(screen, element); });
 }
 
 void LiveDriver::focus_next(runtime::Screen& screen) {
+    if (replay_feed_) return;
     if (online_paced()) return;  // only the players' actions go online
     pacer_.deliver([&] { session_.focus_next(screen); });
 }
 
 bool LiveDriver::edit(runtime::TextBox& box, std::size_t at, std::size_t count,
                       std::string_view with) {
+    if (replay_feed_) return false;
     if (online_paced()) return false;
     bool taken = false;
     pacer_.deliver([&] { taken = session_.edit(box, at, count, with); });
@@ -166,6 +279,7 @@ bool LiveDriver::edit(runtime::TextBox& box, std::size_t at, std::size_t count,
 }
 
 void LiveDriver::caret_moved(const runtime::TextBox& box, std::size_t caret, std::size_t anchor) {
+    if (replay_feed_) return;
     if (online_paced()) return;
     // Told after the edit's own work, at the session's present moment: a caret that moves
     // without a key or a click (a drag, a menu) does not run the game on first.
@@ -179,6 +293,7 @@ std::optional<session::Session::Caret> LiveDriver::caret_of(const runtime::TextB
 // ---- Pads -----------------------------------------------------------------------------------
 
 void LiveDriver::player_input(const pads::PlayerInput& input) {
+    if (replay_feed_) return;  // a replay plays its own input
     // A press for a fighter the computer plays does nothing; a release always reaches the game.
     if (online_paced()) {
         pacer_.deliver([&] { online_->pad(input.action, input.edge); });
@@ -208,6 +323,7 @@ void LiveDriver::set_bindings(const controls::Bindings& bindings) {
 }
 
 void LiveDriver::player_pad(fighters::PlayerNo player, bool connected) {
+    if (replay_feed_) return;
     if (online_paced()) return;
     pacer_.deliver([&] { session_.pad(player, connected); });
 }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,8 +39,12 @@
 #include "frontend/qt/input.h"
 #include "frontend/qt/pacer.h"
 #include "frontend/qt/recorder.h"
+#include "frontend/qt/replay_bar.h"
+#include "frontend/qt/replay_feed.h"
+#include "frontend/qt/replay_files.h"
 #include "frontend/qt/training_keys.h"
 #include "frontend/qt/windows.h"
+#include "frontend/replay/keeper.h"
 #include "frontend/session/session.h"
 
 namespace frontend {
@@ -88,6 +93,26 @@ public:
     scenario::Recording* recording() { return recorder_.recording(); }
     Recorder& recorder() { return recorder_; }
 
+    // From now on the windows show `replay`, played on the game's clock from where it stands;
+    // the players' keys, pads and clicks no longer reach the game, and of the front end's keys
+    // only those that watch (the clock's, the views', full screen) act. The replay must
+    // outlive the driver.
+    void watch(replay::Replay& replay);
+    // How far Left and Right take a replay watched.
+    static constexpr runtime::Ms kReplayJumpMs = 5000;
+    // The replay watched, if any.
+    ReplayFeed* replay_feed() { return replay_feed_.get(); }
+    const ReplayBar* replay_bar() const { return replay_bar_.get(); }
+
+    // Ctrl+S: the session so far, kept in memory from the start (replay/keeper.h), saved as a
+    // new replay file in `replays_folder()` (replay_files.h); the windows say where, or what
+    // went wrong, in a line that fades. Nothing is written until then. While a replay is
+    // watched there is nothing to save.
+    void save_replay();
+    void set_replays_folder(QString folder) { replays_folder_ = std::move(folder); }
+    // The session kept, while the game is played (not while a replay is watched).
+    replay::Keeper* keeper() { return keeper_.get(); }
+
     // A player's input from a pad, or from whatever else plays for a person (session.h).
     void player_input(const pads::PlayerInput& input);
     // A player's pad came or went: its highlight on the select screen shows or hides.
@@ -123,8 +148,9 @@ public:
     std::optional<session::Session::Caret> caret_of(const runtime::TextBox& box) const override;
     void before_paint() override { pacer_.before_paint(); }
     bool may_paint(ScreenWindow& window) override { return pacer_.may_paint(window); }
-    void command(Command command) override { commands_.run(command); }
+    void command(Command command) override;
     bool key_elsewhere(int code, bool pressed, bool repeat) override;
+    bool in_replay() const override { return replay_feed_ != nullptr; }
     bool match_over() const override {
         return session_.match().on() && session_.match().phase() == match::Phase::Over;
     }
@@ -147,6 +173,14 @@ private:
     std::unique_ptr<ClockLog> clock_log_;  // only with BRAWLBO2_CLOCK_LOG
     bool painted_once_ = false;
     OnlinePlay* online_ = nullptr;
+    // Goes to `t` of the replay watched, the bar showing it.
+    void replay_seek(runtime::Ms t);
+    std::unique_ptr<ReplayFeed> replay_feed_;  // only while a replay is watched
+    std::unique_ptr<replay::Keeper> keeper_;   // only while the game is played
+    QString replays_folder_ = replays_folder();
+    std::unique_ptr<ReplayBar> replay_bar_;
+    // Who the replay's fighters' tags say plays them, by player.
+    std::array<computer::Level, 2> tagged_ = {computer::Level::Person, computer::Level::Person};
 };
 
 }  // namespace frontend

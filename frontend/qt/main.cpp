@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "assets/art.h"
@@ -16,6 +17,7 @@
 #include "frontend/outside/command_line.h"
 #include "frontend/outside/complaints.h"
 #include "frontend/outside/escaped_text.h"
+#include "frontend/outside/files.h"
 #include "frontend/outside/runtime_dir.h"
 #include "frontend/outside/switches.h"
 #include "frontend/qt/clock.h"
@@ -28,12 +30,26 @@
 #include "frontend/qt/online_play.h"
 #include "frontend/qt/pad_watch.h"
 #include "frontend/qt/virtual_pad_feed.h"
+#include "frontend/replay/replay.h"
 #include "frontend/session/session.h"
 
 namespace {
 
 // Exit statuses: 0 played (or helped), 1 no window could open, 2 a wrong command line.
 constexpr int kWrongCommandLine = 2;
+
+// Opens the replay at `path` ("-" standard input) on `session`, which is fresh; what is wrong
+// with it in one line ("fight.scn:12: ...").
+std::variant<std::unique_ptr<replay::Replay>, std::string> open_replay(session::Session& session,
+                                                                       const std::string& path) {
+    std::string why;
+    auto file =
+        path == "-" ? outside::InputFile::standard_input() : outside::InputFile::open(path, &why);
+    if (!file) return path + ": cannot read the replay: " + why;
+    auto opened = replay::Replay::open(session, file->bytes(), path);
+    if (file->error()) return path + ": cannot read the replay: " + *file->error();
+    return opened;
+}
 
 }  // namespace
 
@@ -62,6 +78,10 @@ int main(int argc, char** argv) {
         complaints.say("--host or --join, not both");
         return kWrongCommandLine;
     }
+    if (request->replay && (request->host || request->join_host)) {
+        complaints.say("a replay is watched here alone: not with --host or --join");
+        return kWrongCommandLine;
+    }
     if (request->join_host && request->match) {
         complaints.say("--match with --join: the host chooses whether both sides play a match");
         return kWrongCommandLine;
@@ -78,6 +98,19 @@ int main(int argc, char** argv) {
         if (request->join_port) join_address->port = std::uint16_t(*request->join_port);
     }
     outside::Switches(complaints).name_strangers();
+    // A replay is read whole before any window: a file that cannot be watched is said at once.
+    // It plays as the scenario runner plays it, at the runner's repeat timing.
+    std::optional<session::Session> session;
+    std::unique_ptr<replay::Replay> watched;
+    if (request->replay) {
+        session.emplace();
+        auto opened = open_replay(*session, *request->replay);
+        if (auto* why = std::get_if<std::string>(&opened)) {
+            std::fprintf(stderr, "%s\n", why->c_str());
+            return kWrongCommandLine;
+        }
+        watched = std::move(std::get<std::unique_ptr<replay::Replay>>(opened));
+    }
     if (auto problem = frontend::why_no_window()) {
         std::fprintf(stderr, "brawlbo2: cannot open a window: %s\n", problem->c_str());
         return 1;
@@ -100,12 +133,14 @@ int main(int argc, char** argv) {
 
     // Online, both sides repeat held keys alike: at the game's own rate, not each desktop's.
     const bool online_wanted = request->host || join_address;
-    session::Session session(online_wanted ? session::RepeatTiming{}
-                                           : frontend::desktop_repeat_timing());
-    if (request->match) session.set_match_mode(true);
+    if (!session)
+        session.emplace(online_wanted ? session::RepeatTiming{}
+                                      : frontend::desktop_repeat_timing());
+    if (request->match && !watched) session->set_match_mode(true);
     frontend::WallClock::follow_stop_switch();
     frontend::WallClock clock;
-    frontend::LiveDriver driver(session, clock);
+    frontend::LiveDriver driver(*session, clock);
+    if (watched) driver.watch(*watched);
     // The players' controls as they left them, if they ever changed them; F12 and the select
     // screen's link open the dialog that changes them.
     frontend::ControlsStore controls_store;
@@ -124,7 +159,7 @@ int main(int argc, char** argv) {
             controls_dialog = std::make_unique<frontend::ControlsDialog>(driver, controls_store);
         controls_dialog->open_over(QApplication::activeWindow());
     };
-    frontend::add_controls_link(driver.window_of(session.program().select),
+    frontend::add_controls_link(driver.window_of(session->program().select),
                                 [&] { driver.commands().run(frontend::Command::Controls); });
     // `kill` and Ctrl+C end the game as closing its window does: exit status 0, and a line on
     // stderr that names the signal and its sender.
@@ -144,7 +179,7 @@ int main(int argc, char** argv) {
             }
             if (fifo)
                 virtual_pads =
-                    std::make_unique<frontend::VirtualPadFeed>(pads, session.program(), *fifo);
+                    std::make_unique<frontend::VirtualPadFeed>(pads, session->program(), *fifo);
         });
     };
     // Online: the link opens (the host's port taken, the guest's hello on its way) before the

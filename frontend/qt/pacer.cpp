@@ -158,11 +158,14 @@ void Pacer::step(Step step) {
         const runtime::Ms limit = session_.now() + kLongestStepMs;
         const std::uint64_t before = changes.count();
         const runtime::Ms from = session_.now();
+        runtime::Ms was = 0;
         do {
+            was = session_.now();
             runtime::Ms next = next_due().value_or(limit);
             run_game_until(std::clamp<runtime::Ms>(next, session_.now() + 1, limit));
+            // (A feed may hold the game where it is: a replay at its end.)
         } while (step == Step::NextChange && from <= session_.now() && session_.now() < limit &&
-                 changes.count() == before);
+                 changes.count() == before && session_.now() != was);
         clock_.step_to(session_.now());
     });
 }

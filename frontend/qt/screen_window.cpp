@@ -346,12 +346,30 @@ runtime::Element* ScreenWindow::clickable_at(QPoint point) const {
     return nullptr;
 }
 
+QPoint ScreenWindow::to_twips(QPointF window_point) const {
+    const QRect scene = viewport_.scene_area();
+    const qreal scale = viewport_.scale() > 0 ? viewport_.scale() : 1;
+    return QPoint(qRound((window_point.x() - scene.left()) / scale * runtime::kTwipsPerPixel),
+                  qRound((window_point.y() - scene.top()) / scale * runtime::kTwipsPerPixel));
+}
+
 void ScreenWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && on_press &&
+        on_press(to_twips(event->position()), false)) {
+        dragging_ = true;
+        pressed_ = nullptr;
+        return;
+    }
     pressed_ =
         event->button() == Qt::LeftButton ? clickable_at(event->position().toPoint()) : nullptr;
 }
 
+void ScreenWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_ && on_press) on_press(to_twips(event->position()), true);
+}
+
 void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (std::exchange(dragging_, false)) return;
     // A click is a press and a release on the same element, as on the desktop.
     runtime::Element* pressed = std::exchange(pressed_, nullptr);
     if (event->button() != Qt::LeftButton || !pressed ||
@@ -378,7 +396,7 @@ bool ScreenWindow::front_end_key_event(const QKeyEvent& event) {
     // The front end's own keys, which the game never sees: the window switches full screen
     // itself and hands the others on. Escape is the game's as any other key while the window
     // is not full screen.
-    auto key = front_end_key(event, isFullScreen(), input_.match_over());
+    auto key = front_end_key(event, isFullScreen(), input_.match_over(), input_.in_replay());
     if (!key) return false;
     if (event.type() != QEvent::KeyPress || (event.isAutoRepeat() && !key->repeats)) return true;
     switch (key->command) {

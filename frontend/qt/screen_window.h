@@ -76,6 +76,9 @@ public:
 
     // An overlay drawn over the elements from now on, over those added before it.
     void add_overlay(const Overlay* overlay);
+    // A left press on the window, at a point of its screen in twips, before the elements see
+    // it: whether it was taken (a replay's bar); a taken press's drag is handed on the same way.
+    std::function<bool(QPoint twips, bool drag)> on_press;
     // The overlay drawn over all the others, whenever they were added (the controls card).
     void set_top_overlay(const Overlay* overlay);
     // Repaints an area of the screen, in twips, where an overlay changed, at the next paint.
@@ -101,6 +104,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -155,6 +159,8 @@ private:
     bool controls_made_ = false;
     bool painting_ = false;  // inside paintEvent
     runtime::Element* pressed_ = nullptr;
+    bool dragging_ = false;  // a press on_press took, until its release
+    QPoint to_twips(QPointF window_point) const;
     Viewport viewport_;
     std::vector<const Overlay*> overlays_;
     const Overlay* top_overlay_ = nullptr;

@@ -21,6 +21,9 @@ Windows::Windows(session::Session& session, Input& input, const GameClock& clock
       watch_(std::make_unique<training::Watch>(program_, [this] { return session_.repeating(); })),
       banner_(session.match()) {
     pictures_.tell_players_apart(program_);
+    notice_.on_changed = [this] {
+        for (auto& window : windows_) window->repaint_area(Notice::area(window->game_screen()));
+    };
     // Only the shown screen gets its window now; the select screen's comes with "Back".
     for (runtime::Screen* screen : program_.runtime.screens()) {
         if (screen->visible())
@@ -80,6 +83,8 @@ ScreenWindow& Windows::open_window(runtime::Screen& screen) {
     captions_.push_back(std::make_unique<ClockCaption>(clock_, program_, screen));
     window.add_overlay(captions_.back().get());
     for (const ScreenWindow::Overlay* overlay : everywhere_) window.add_overlay(overlay);
+    notices_.push_back(std::make_unique<Notice::OnScreen>(notice_, screen));
+    window.add_overlay(notices_.back().get());
     cards_.push_back(std::make_unique<ControlsCard::OnScreen>(card_, screen));
     window.set_top_overlay(cards_.back().get());
     return window;

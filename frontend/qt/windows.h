@@ -21,6 +21,7 @@
 #include "frontend/qt/game_clock.h"
 #include "frontend/qt/input.h"
 #include "frontend/qt/match_banner.h"
+#include "frontend/qt/notice.h"
 #include "frontend/qt/pad_highlights.h"
 #include "frontend/qt/picture_cache.h"
 #include "frontend/qt/screen_window.h"
@@ -91,6 +92,9 @@ public:
     void show_keys_hint();
     void game_key_pressed();
     const KeysHint* keys_hint() const { return hint_.get(); }
+    // A short line along the top of every window that fades after a few seconds (notice.h).
+    void say(const std::string& line) { notice_.say(line); }
+    const Notice& notice() const { return notice_; }
 
     // The user closed a window; a window painted (some of) its screen.
     std::function<void()> on_close;
@@ -123,7 +127,9 @@ private:
     std::vector<std::unique_ptr<ClockCaption>> captions_;          // one per window
     ControlsCard card_;
     std::vector<std::unique_ptr<ControlsCard::OnScreen>> cards_;  // one per window
-    std::unique_ptr<KeysHint> hint_;                              // from show_keys_hint on
+    Notice notice_;
+    std::vector<std::unique_ptr<Notice::OnScreen>> notices_;  // one per window
+    std::unique_ptr<KeysHint> hint_;                          // from show_keys_hint on
     PadHighlights highlights_;
     std::unique_ptr<training::Watch> watch_;  // from the start: the last few seconds
     std::unique_ptr<TrainingView> training_;

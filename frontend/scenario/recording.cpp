@@ -162,6 +162,12 @@ void Recording::flush() {
     out_.flush();
 }
 
+void Recording::settle() {
+    if (finished_) return;
+    settle_key();
+    out_.flush();
+}
+
 void Recording::finish() {
     if (finished_) return;
     check_state();

@@ -67,6 +67,9 @@ public:
     // and flushes the stream; for the moments a live game hands on what it has (a screen
     // change).
     void flush();
+    // Writes a key-down that waits for its edit at once, as a `keydown` line (its edit, if it
+    // comes, follows as an `edit` line): the recording up to now is then all written.
+    void settle();
     // The end of play: the state checked one last time. Nothing is written after it.
     void finish();
     bool finished() const { return finished_; }

@@ -64,6 +64,17 @@ TEST(ControlsCard, NamesEveryFrontEndKeyWithWhatItDoes) {
     }
 }
 
+// Every row of the front end's keys has room on the card, over either screen: a row with no room
+// would not be drawn.
+TEST(ControlsCard, HasRoomForEveryRowOverEitherScreen) {
+    screens::Program program;
+    ControlsCard card;
+    for (const runtime::Screen* screen : {static_cast<const runtime::Screen*>(&program.battle),
+                                          static_cast<const runtime::Screen*>(&program.select)}) {
+        EXPECT_GE(card.front_end_room(*screen), card.front_end_per_column()) << screen->name();
+    }
+}
+
 // A player's own keys, once bound, reach the card through the one function that names them.
 TEST(ControlsCard, ReadsThePlayersKeysThroughItsNamingFunction) {
     ControlsCard card;

@@ -134,6 +134,9 @@ TEST(Controls, NoKeyOfTheFrontEndCanBeBound) {
         // Enter and Escape choose on a match's winner's banner, and only there: elsewhere they
         // are keys like any other.
         if (key.when == frontend::Whenever::MatchOver) continue;
+        // The arrows, Home and End move about a replay while one is watched, and only then:
+        // in play they are the players' keys.
+        if (key.when == frontend::Whenever::InReplay) continue;
         auto code = frontend::virtual_key_code(key.key, key.modifiers);
         ASSERT_TRUE(code.has_value()) << key.key;
         EXPECT_TRUE(controls::why_not_key(*code).has_value()) << key.key;

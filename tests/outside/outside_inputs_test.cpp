@@ -152,6 +152,11 @@ const Row kRows[] = {
     {GameOption, "", "--host --join localhost", "brawlbo2: --host or --join, not both", 2},
     {GameOption, "", "--join localhost --match",
      "brawlbo2: --match with --join: the host chooses whether both sides play a match", 2},
+    {GameOption, "", "@EMPTY@", ": the replay holds no line of play", 2},
+    {GameOption, "", "--replay @DIR@", "cannot read the replay: ", 2},
+    {GameOption, "", "--replay @GARBAGE@", ":1: ", 2},
+    {GameOption, "", "--replay @GARBAGE@ --host",
+     "brawlbo2: a replay is watched here alone: not with --host or --join", 2},
     // The tools' command lines, and the files they read and write.
     {RandomPlay, "", "--hours inf", "--hours takes a number from 0.0001 to 100000", 2},
     {RandomPlay, "", "--seed -1", "--seed takes a whole number from 0 to", 2},

@@ -13,6 +13,7 @@
 
 #include "frontend/random_play/dice.h"
 #include "frontend/random_play/rollback_check.h"
+#include "frontend/replay/keeper.h"
 #include "frontend/scenario/names.h"
 #include "runtime/state_digest.h"
 
@@ -142,6 +143,41 @@ TEST(Replay, TellsAMissedExpectation) {
     EXPECT_EQ(replay->verdict().missed, 1) << "judged again the same way";
 }
 
+// The session kept as it goes (what Ctrl+S saves) is a replay that plays to the state the
+// session stood in, keys held and repeating, pads and the caret among its inputs; once the game
+// went back in time, the kept session ends there.
+TEST(Keeper, KeepsTheSessionAsAReplayThatPlaysToTheSameState) {
+    const Recorded& r = recorded();
+    session::Session live;
+    replay::Keeper keeper(live);
+    std::istringstream in(r.script);
+    std::ostringstream said;
+    scenario::run_script_on(live, in, "live.scn", said);
+    ASSERT_EQ(keeper.end(), r.end);
+    const std::string kept = keeper.so_far();
+    EXPECT_GT(keeper.bytes(), 1000u);
+    EXPECT_LT(keeper.bytes(), kept.size()) << "the state at the end is written only when asked";
+
+    session::Session again;
+    auto replay = open_text(again, kept);
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->end(), r.end);
+    replay->run_until(r.end);
+    EXPECT_EQ(scenario::Names(again).dump(), r.dump);
+    EXPECT_GT(replay->verdict().expectations, 100);
+    EXPECT_EQ(replay->verdict().missed, 0) << replay->verdict().first_miss;
+
+    // Going back in time: kept up to here, whatever comes after.
+    keeper.stop_before_going_back();
+    const std::size_t bytes = keeper.bytes();
+    live.key({'K', false, 'k'});
+    live.run_until(r.end + 5'000);
+    live.key({'I', false, 'i'});
+    EXPECT_EQ(keeper.so_far(), kept);
+    EXPECT_EQ(keeper.end(), r.end);
+    EXPECT_EQ(keeper.bytes(), bytes);
+}
+
 struct BadFile {
     const char* what;
     std::string text;
@@ -171,6 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"comments alone", "# nothing\n\n", "play.scn:2: the replay holds no line"},
         BadFile{"an unknown verb", "0 key K\n10 jump\n", "play.scn:2: unknown verb"},
         BadFile{"time going down", "0 key K\n500 key I\n400 key K\n", "play.scn:3: time 400"},
+        BadFile{"a time past the longest replay", "0 key K\n99999999999 key I\n",
+                "play.scn:2: time 99999999999 is past 6 hours"},
+        BadFile{"a time past any number", "0 key K\n" + std::string(40, '9') + " key I\n",
+                "play.scn:2: time "},
         BadFile{"an unknown key", "0 key K\n20 key Banana\n", "play.scn:2: unknown key"},
         BadFile{"cut short", "0 key K\n600 expect P2Health",
                 "play.scn:2: the replay ends in the middle of this line: it was cut short"},
