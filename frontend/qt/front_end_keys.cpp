@@ -51,10 +51,10 @@ const char* command_words(Command command) {
             return "training: back to the saved fight";
         case Command::RecordDummy:
             return "training: record player 2";
+        // Two keys a row: F10 and Shift+F10.
         case Command::PlayDummy:
-            return "training: play player 2 back";
         case Command::LoopDummy:
-            return "training: play player 2 in a loop";
+            return "training: play player 2 back, once or in a loop";
         case Command::Online:
             return "play online: host or join";
         case Command::SaveReplay:

@@ -74,7 +74,7 @@ void LiveDriver::watch(replay::Replay& replay) {
     replay_feed_->on_moved = [this, &battle] {
         battle.repaint_area(replay_bar_->area());
         // The replay's lines set who plays each fighter: the tags follow.
-        for (fighters::PlayerNo player : {fighters::PlayerNo::One, fighters::PlayerNo::Two}) {
+        for (fighters::PlayerNo player : fighters::kPlayers) {
             const computer::Level level = session_.computer().level(player);
             if (level == tagged_[std::size_t(player)]) continue;
             tagged_[std::size_t(player)] = level;

@@ -73,7 +73,7 @@ public:
         computer_.set_seed(seed);
         sides_ = {one, two};
         choose_pair();
-        for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
+        for (PlayerNo p : fighters::kPlayers)
             if (sides_[std::size_t(p)].level) computer_.set_level(p, *sides_[std::size_t(p)].level);
         next_mash_ = program_.runtime.now() + 1;
     }
@@ -87,7 +87,7 @@ public:
         for (Ms t = program_.runtime.now() + 10; t <= end; t += 10) {
             advance(t);
             bool battle = program_.shown_screen() == &program_.battle;
-            for (PlayerNo p : {PlayerNo::One, PlayerNo::Two})
+            for (PlayerNo p : fighters::kPlayers)
                 if (computer_.plays(p)) watch[std::size_t(p)].look(t, battle, sight.look_at(p));
             auto& b = program_.battle;
             std::array<int, 2> now = {b.P1HealthInt.value(), b.P2HealthInt.value()};
