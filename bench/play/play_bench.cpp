@@ -119,26 +119,10 @@ void SessionBusyFightWatched(benchmark::State& state) {
 }
 BENCHMARK(SessionBusyFightWatched)->Unit(benchmark::kMillisecond);
 
-// The same with a walk key of each player held on the keyboard all along, each repeating 30
-// times a second into the key box as in a live fight (the box's text grows to its limit).
-void SessionHeldKeys(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto session = std::make_unique<session::Session>();
-        runtime::TextBox& box = session->program().battle.KeyDownText;
-        state.ResumeTiming();
-        session->keyboard_key_down(box, key_of('A'), session::KeyOrigin::Press);
-        session->keyboard_key_down(box, key_of(runtime::key::Right), session::KeyOrigin::Press);
-        play_busy_fight(*session);
-        benchmark::DoNotOptimize(session->program().battle.P1HealthInt.value());
-    }
-    report(state);
-}
-BENCHMARK(SessionHeldKeys)->Unit(benchmark::kMillisecond);
-
-// The held keys' busy fight again, and the same with every input kept as the live game keeps
-// it from the start (replay/keeper.h): two walk keys repeating 30 times a second each and the
-// busy keys, about 80 inputs a second.
+// The busy fight with a walk key of each player held on the keyboard all along, each repeating
+// 30 times a second into the key box as in a live fight (the box's text grows to its limit),
+// and the same with every input kept as the live game keeps it from the start
+// (replay/keeper.h): about 80 inputs a second.
 void held_keys_play(benchmark::State& state, bool kept) {
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -160,14 +144,14 @@ void held_keys_play(benchmark::State& state, bool kept) {
     report(state);
     if (kept) state.SetLabel("kept_bytes_a_minute=" + std::to_string(bytes));
 }
-void SessionHeldKeysPlay(benchmark::State& state) {
+void SessionHeldKeys(benchmark::State& state) {
     held_keys_play(state, false);
 }
-BENCHMARK(SessionHeldKeysPlay)->Unit(benchmark::kMillisecond);
-void SessionHeldKeysPlayKept(benchmark::State& state) {
+BENCHMARK(SessionHeldKeys)->Unit(benchmark::kMillisecond);
+void SessionHeldKeysKept(benchmark::State& state) {
     held_keys_play(state, true);
 }
-BENCHMARK(SessionHeldKeysPlayKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(SessionHeldKeysKept)->Unit(benchmark::kMillisecond);
 
 // The computer plays both fighters at hard, for a simulated minute: a demo fight.
 void ComputerFight(benchmark::State& state) {
