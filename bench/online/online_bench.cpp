@@ -1,7 +1,8 @@
 // Online play over a simulated link with a 100 ms round trip, 20 ms of jitter and 5 % loss,
-// both sides played by random hands for 20 s of the game each iteration: the CPU of one side
-// beside the same hands in a local fight, the traffic each way, and the cost of the deepest
-// rollback the run made (restore, then run that many ms of the game with the inputs).
+// both sides played by random hands for 20 s of the game: the CPU of each side played alone
+// (as on its own machine) beside the same hands in a local fight, the traffic each way, and
+// the cost of the deepest rollback the run made (restore, then run that many ms of the game
+// with the inputs).
 #include <benchmark/benchmark.h>
 
 #include "frontend/online/peer.h"
@@ -13,7 +14,8 @@ namespace {
 
 using online::Ms;
 constexpr std::int64_t kPlayMs = 20'000;
-constexpr std::int64_t kWakeMs = 16;  // a live game's pacer wakes about once a display refresh
+constexpr std::int64_t kWakeMs =
+    16;  // a live game wakes about once a display refresh, and for packets
 
 // Both players' hands on one session, as a local fight plays them.
 void local_fight(benchmark::State& state) {
@@ -33,49 +35,103 @@ void local_fight(benchmark::State& state) {
 }
 BENCHMARK(local_fight)->Unit(benchmark::kMillisecond);
 
+// One wake of a side: the beat, or packets arriving (the live game wakes for both), with
+// what arrived, so that a side's part can be played again alone.
+struct Wake {
+    std::int64_t wall;
+    std::vector<std::vector<std::uint8_t>> arrived;
+};
+
 struct OnlineRun {
     online::SyncFigures figures[2];
     std::uint64_t bytes[2] = {0, 0};
     std::vector<online::StampedPlayerInput> inputs;
+    std::vector<Wake> wakes[2];
+    std::vector<online::StampedPlayerInput> known[2];  // the inputs each side knew at the end
 };
+
+online::SyncOptions options() {
+    online::SyncOptions options;
+    options.delay_from_round_trip = true;  // as the live game chooses it unless a player sets it
+    return options;
+}
+
+// One side's wakes: what arrived, its hands, its run; what it sends goes to `sent`.
+template <typename Sent>
+void wake(online::Peer& peer, online::RandomHands& hands, std::int64_t wall,
+          const std::vector<std::vector<std::uint8_t>>& arrived, Sent&& sent) {
+    for (const auto& bytes : arrived) peer.datagram(bytes, wall);
+    peer.run(wall);
+    // As in the live game, an input is stamped from the moment it is made and goes out at once.
+    bool pressed = false;
+    hands.play(wall, [&](pads::Action action, pads::Edge edge) {
+        peer.sync().own_input(action, edge);
+        pressed = true;
+    });
+    if (pressed) peer.run(wall);
+    for (auto& bytes : peer.take_outgoing()) sent(std::move(bytes));
+}
 
 OnlineRun play_online() {
     session::Session sessions[2];
-    online::Peer host(online::Role::Host, sessions[0], {}, 99, 0);
-    online::Peer guest(online::Role::Guest, sessions[1], {}, 0, 0);
+    online::Peer host(online::Role::Host, sessions[0], options(), 99, 0);
+    online::Peer guest(online::Role::Guest, sessions[1], options(), 0, 0);
     online::Peer* peers[2] = {&host, &guest};
     for (online::Peer* peer : peers) peer->set_round_trip(100);
     online::SimulatedLink link({50, 10, 0.05, 0}, 5);
     online::RandomHands hands[2] = {online::RandomHands(3), online::RandomHands(4)};
-    for (std::int64_t wall = 0; wall < kPlayMs; wall += kWakeMs) {
+    OnlineRun run;
+    for (std::int64_t wall = 0; wall < kPlayMs; ++wall) {
         for (int side = 0; side < 2; ++side) {
-            online::Peer& peer = *peers[side];
-            for (auto& bytes : link.arrived(side, wall)) peer.datagram(bytes, wall);
-            hands[side].play(wall, [&](pads::Action action, pads::Edge edge) {
-                peer.sync().own_input(action, edge);
-            });
-            peer.run(wall);
-            for (auto& bytes : peer.take_outgoing()) link.send(side, std::move(bytes), wall);
+            auto arrived = link.arrived(side, wall);
+            if (wall % kWakeMs != 0 && arrived.empty()) continue;
+            run.wakes[side].push_back({wall, std::move(arrived)});
+            wake(*peers[side], hands[side], wall, run.wakes[side].back().arrived,
+                 [&](std::vector<std::uint8_t> bytes) { link.send(side, std::move(bytes), wall); });
         }
     }
-    return {{host.sync().figures(), guest.sync().figures()},
-            {link.bytes_sent(0), link.bytes_sent(1)},
-            host.sync().inputs()};
+    run.figures[0] = host.sync().figures();
+    run.figures[1] = guest.sync().figures();
+    run.bytes[0] = link.bytes_sent(0);
+    run.bytes[1] = link.bytes_sent(1);
+    run.inputs = host.sync().inputs();
+    run.known[0] = run.inputs;
+    run.known[1] = guest.sync().inputs();
+    return run;
 }
 
-// Both sides of an online game; the time per side is half of it.
-void online_fight(benchmark::State& state) {
-    OnlineRun run;
-    for (auto _ : state) run = play_online();
-    const double seconds = double(kPlayMs) / 1000;
-    state.counters["sides"] = 2;
-    state.counters["bytes_per_s_host"] = double(run.bytes[0]) / seconds;
-    state.counters["bytes_per_s_guest"] = double(run.bytes[1]) / seconds;
-    state.counters["rollbacks"] = double(run.figures[0].rollbacks + run.figures[1].rollbacks);
-    state.counters["deepest_ms"] =
-        double(std::max(run.figures[0].deepest_rollback, run.figures[1].deepest_rollback));
+// One side of an online game, as it runs on its own machine: the run above played again for
+// that side alone, the other side's packets arriving at the same wakes (the link and the other
+// side are not counted; the traffic and the rollbacks are the run's).
+// Plays one side of `run` alone; false if it did not play as it did beside the other.
+bool play_side(const OnlineRun& run, int side) {
+    session::Session session;
+    online::Peer peer(side == 0 ? online::Role::Host : online::Role::Guest, session, options(),
+                      side == 0 ? 99 : 0, 0);
+    peer.set_round_trip(100);
+    online::RandomHands hands(side == 0 ? 3 : 4);
+    for (const Wake& at : run.wakes[side])
+        wake(peer, hands, at.wall, at.arrived, [](std::vector<std::uint8_t>) {});
+    return peer.sync().figures().rollbacks == run.figures[side].rollbacks &&
+           peer.sync().inputs() == run.known[side];
 }
-BENCHMARK(online_fight)->Unit(benchmark::kMillisecond);
+
+void online_side(benchmark::State& state) {
+    const int side = int(state.range(0));
+    const OnlineRun run = play_online();
+    for (auto _ : state) {
+        if (!play_side(run, side)) {
+            state.SkipWithError("the side played alone did not play as it did beside the other");
+            break;
+        }
+    }
+    const double seconds = double(kPlayMs) / 1000;
+    state.counters["bytes_per_s"] = double(run.bytes[side]) / seconds;
+    state.counters["rollbacks"] = double(run.figures[side].rollbacks);
+    state.counters["snapshots"] = double(run.figures[side].snapshots);
+    state.counters["deepest_ms"] = double(run.figures[side].deepest_rollback);
+}
+BENCHMARK(online_side)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The deepest rollback of the run above, taken in the middle of the fight.
 void deepest_rollback(benchmark::State& state) {

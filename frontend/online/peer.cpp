@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace online {
 
@@ -26,9 +27,9 @@ Peer::Peer(Role role, session::Session& session, SyncOptions options, std::uint3
       last_heard_(wall_now),
       bucket_at_(wall_now) {}
 
-void Peer::send(const Body& body, std::uint32_t token) {
+void Peer::send(Body body, std::uint32_t token) {
     std::vector<std::uint8_t> bytes;
-    encode({kVersion, token, body}, bytes);
+    encode({kVersion, token, std::move(body)}, bytes);
     ++counts_.sent;
     counts_.sent_bytes += bytes.size();
     out_.push_back(std::move(bytes));

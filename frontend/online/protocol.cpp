@@ -1,5 +1,7 @@
 #include "frontend/online/protocol.h"
 
+#include <array>
+#include <stdexcept>
 #include <type_traits>
 
 namespace online {
@@ -9,12 +11,25 @@ namespace {
 constexpr std::uint8_t kRelease = 0x80;
 constexpr std::uint8_t kLastAction = std::uint8_t(pads::Action::Start);
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
-}
-void put64(std::vector<std::uint8_t>& out, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
-}
+// Writes fields in order into a buffer as large as the largest packet, then into the packet's
+// bytes at once.
+class Writer {
+public:
+    void u8(std::uint8_t value) { bytes_[at_++] = value; }
+    void u32(std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes_[at_++] = std::uint8_t(value >> (8 * i));
+    }
+    void u64(std::uint64_t value) {
+        for (int i = 0; i < 8; ++i) bytes_[at_++] = std::uint8_t(value >> (8 * i));
+    }
+    void append_to(std::vector<std::uint8_t>& out) const {
+        out.insert(out.end(), bytes_.begin(), bytes_.begin() + std::ptrdiff_t(at_));
+    }
+
+private:
+    std::array<std::uint8_t, kLargestPacket> bytes_;
+    std::size_t at_ = 0;
+};
 
 // Reads fields in order; the sizes were checked before.
 class Reader {
@@ -166,35 +181,39 @@ Decoded decode(std::span<const std::uint8_t> bytes) {
     return {std::move(packet), Fault::TooShort, version};
 }
 
-void encode(const Packet& packet, std::vector<std::uint8_t>& out) {
-    out.push_back(kMagic[0]);
-    out.push_back(kMagic[1]);
-    out.push_back(packet.version);
-    out.push_back(std::uint8_t(Kind(packet.body.index() + 1)));
-    put32(out, packet.token);
+void encode(const Packet& packet, std::vector<std::uint8_t>& bytes) {
+    Writer out;
+    out.u8(kMagic[0]);
+    out.u8(kMagic[1]);
+    out.u8(packet.version);
+    out.u8(std::uint8_t(Kind(packet.body.index() + 1)));
+    out.u32(packet.token);
     std::visit(
         [&](const auto& body) {
             using T = std::decay_t<decltype(body)>;
             if constexpr (std::is_same_v<T, Welcome>) {
-                out.push_back(body.match ? 1 : 0);
+                out.u8(body.match ? 1 : 0);
             } else if constexpr (std::is_same_v<T, Refuse>) {
-                out.push_back(std::uint8_t(body.why));
+                out.u8(std::uint8_t(body.why));
             } else if constexpr (std::is_same_v<T, Digest>) {
-                put32(out, body.at);
-                put64(out, body.digest);
+                out.u32(body.at);
+                out.u64(body.digest);
             } else if constexpr (std::is_same_v<T, Inputs>) {
-                put32(out, body.received);
-                put32(out, body.through);
-                put32(out, body.now);
-                put32(out, body.first);
-                out.push_back(std::uint8_t(body.inputs.size()));
+                if (body.inputs.size() > kMaxInputsPerPacket)
+                    throw std::length_error("more inputs than a packet holds");
+                out.u32(body.received);
+                out.u32(body.through);
+                out.u32(body.now);
+                out.u32(body.first);
+                out.u8(std::uint8_t(body.inputs.size()));
                 for (const StampedInput& input : body.inputs) {
-                    put32(out, input.at);
-                    out.push_back(input_code(input.action, input.edge));
+                    out.u32(input.at);
+                    out.u8(input_code(input.action, input.edge));
                 }
             }
         },
         packet.body);
+    out.append_to(bytes);
 }
 
 std::vector<std::uint8_t> encode(const Packet& packet) {

@@ -116,7 +116,7 @@ struct Decoded {
 
 Decoded decode(std::span<const std::uint8_t> bytes);
 // Appends the packet's bytes to `out`. An Inputs body holds at most kMaxInputsPerPacket inputs
-// (the caller cuts it).
+// (the caller cuts it; more throws std::length_error).
 void encode(const Packet& packet, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> encode(const Packet& packet);
 

@@ -244,7 +244,12 @@ void Sync::run_to(Ms target) {
         if (other_next_ < other_.size()) step = std::min<Ms>(step, other_[other_next_].at);
         const Ms next_digest = (session_.now() / options_.digest_every + 1) * options_.digest_every;
         step = std::min(step, next_digest);
-        step = std::min(step, ring_.back()->at + options_.snapshot_gap);
+        // Snapshots are kept only where a rollback may go: none while every input is known,
+        // then one at the last confirmed moment (the other side's inputs known up to it) and
+        // one every snapshot_gap ms of the predicted moments after it.
+        const Ms snapshot_due =
+            std::max<Ms>(ring_.back()->at + options_.snapshot_gap, other_through_ - 1);
+        step = std::min(step, snapshot_due);
         step = std::max(step, session_.now());
         session_.run_until(step);
         auto apply_due = [&](const std::vector<StampedInput>& list, std::size_t& next,
@@ -260,7 +265,7 @@ void Sync::run_to(Ms target) {
             apply_due(own_, own_next_, own);
         }
         if (step % options_.digest_every == 0 && step > 0) own_digests_[step] = digest(session_);
-        if (step >= ring_.back()->at + options_.snapshot_gap) save_now();
+        if (step >= snapshot_due) save_now();
         if (step >= target) break;
     }
 }

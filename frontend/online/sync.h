@@ -39,9 +39,12 @@ struct SyncOptions {
     // The delay chosen from the measured round trip in the first moments of play
     // (delay_for_round_trip), `input_delay` until then; false keeps `input_delay` throughout.
     bool delay_from_round_trip = false;
-    bool match = false;    // both sides play a match (the host's choice, told in its welcome)
-    Ms window = 250;       // how far past the confirmed moment a side may run
-    Ms snapshot_gap = 32;  // a snapshot at most this many game ms after the last
+    bool match = false;  // both sides play a match (the host's choice, told in its welcome)
+    Ms window = 250;     // how far past the confirmed moment a side may run
+    // A snapshot in the predicted moments at most this many game ms after the last. One
+    // costs about what 10 ms of the game costs to run, and with the input delay covering the
+    // way there rollbacks are rare: a wide gap costs less than the deeper rollbacks it makes.
+    Ms snapshot_gap = 200;
     Ms digest_every = 1000;
 };
 inline constexpr Ms kLongestInputDelay = 200;

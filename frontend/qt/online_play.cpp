@@ -199,7 +199,14 @@ void OnlinePlay::keys_lost() {
 
 void OnlinePlay::pad(pads::Action action, pads::Edge edge) {
     if (peer_.state() != online::State::Playing) return;
-    if (!peer_.sync().own_input(action, edge)) say("Waiting for the other side");
+    // The input applies the input delay after the moment it is made: the game is brought to
+    // that moment first (it may have last run most of a beat ago), and the input goes out at once.
+    drive();
+    if (peer_.state() != online::State::Playing) return;
+    if (!peer_.sync().own_input(action, edge))
+        say("Waiting for the other side");
+    else
+        driver_.wake();
 }
 
 bool OnlinePlay::refuses(Command command) {

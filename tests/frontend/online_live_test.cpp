@@ -69,9 +69,15 @@ TEST(OnlineLive, BothSidesPlayTheirOwnFightersInStepAndTheGameGoesOnWhenOneLeave
     EXPECT_EQ(host.play->own(), PlayerNo::One);
     EXPECT_EQ(guest->play->own(), PlayerNo::Two);
 
+    // A key pressed between two wakes applies the input delay after its own moment, not after
+    // the last wake's: the game is brought to the key's moment first.
+    const runtime::Ms woke_at = host.session.now();
+    host.clock.set(host.clock.now() + 3);
     // Either keyboard set plays one's own fighter: the host with player 1's arrow, the guest
     // with player 1's arrow too, which walks player 2.
     press(host, runtime::key::Right, true);
+    EXPECT_GT(host.session.now(), woke_at);
+    EXPECT_EQ(host.play->peer().sync().inputs().back().at, host.session.now() + 30);
     press(*guest, runtime::key::Left, true);
     press(*guest, runtime::key::Left, true);  // the keyboard's own repeat: nothing more
     run_both(host, guest.get(), 1400);
