@@ -204,12 +204,11 @@ int report_reach(qreal dpr) {
             int reach = reach_of(limb, blow.facing, figure);
             least = std::min(least, reach);
             most = std::max(most, reach);
-            bool touches = std::all_of(inside.begin(), inside.end(), [&](int gap) {
+            auto touches_at = [&, &figure = figure](int gap) {
                 return assets::touches_at(limb, blow.facing, figure, int(gap * dpr));
-            });
-            bool apart = std::none_of(outside.begin(), outside.end(), [&](int gap) {
-                return assets::touches_at(limb, blow.facing, figure, int(gap * dpr));
-            });
+            };
+            bool touches = std::all_of(inside.begin(), inside.end(), touches_at);
+            bool apart = std::none_of(outside.begin(), outside.end(), touches_at);
             drawn_apart += !touches;
             drawn_touching += !apart;
             if (!touches || !apart)
