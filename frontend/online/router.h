@@ -1,9 +1,10 @@
-// The home router's port, opened with UPnP when a player hosts (Debian's miniupnpc): the
-// routers on the local network are asked for a moment; the one that answers is asked for its
-// outside address and to send the game's UDP port to this machine, and the mapping is removed
-// when the game ends. Only a host asks, and only once it asked to host; nothing here listens.
-// Each call waits on the network (up to the wait given and the router's answer): call it off
-// the window's thread.
+// The home router's port, opened when a player hosts: with UPnP (Debian's miniupnpc), the
+// routers on the local network asked for a moment, the one that answers asked for its outside
+// address and to send the game's UDP port to this machine; where no router speaks UPnP, with
+// NAT-PMP (Debian's libnatpmp), the default gateway asked the same on its port 5351. The
+// mapping is removed when the game ends. Only a host asks, and only once it asked to host;
+// nothing here listens. Each call waits on the network (up to the wait given and the router's
+// answer): call it off the window's thread.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,13 @@ namespace online {
 
 inline constexpr int kRouterWaitMs = 2000;  // how long the routers are given to answer
 
+// How the routers are asked: UPnP, then NAT-PMP at the default gateway, each given up to
+// `wait_ms`; or, with `nat_pmp_gateway` (an IPv4 address), NAT-PMP at that address alone.
+struct RouterAsk {
+    int wait_ms = kRouterWaitMs;
+    std::string nat_pmp_gateway;
+};
+
 struct RouterAnswer {
     std::string outside_address;  // empty when no router told it
     bool port_open = false;       // the router sends the port to this machine
@@ -21,7 +29,7 @@ struct RouterAnswer {
 };
 
 // The outside address alone, without opening anything (the online dialog's).
-RouterAnswer ask_router(int wait_ms = kRouterWaitMs);
+RouterAnswer ask_router(const RouterAsk& ask = {});
 
 // The port opened on the router for as long as this lives.
 class RouterPort {
@@ -32,7 +40,7 @@ public:
     RouterPort& operator=(const RouterPort&) = delete;
 
     // Asks the router to send UDP `port` to this machine.
-    RouterAnswer open(std::uint16_t port, int wait_ms = kRouterWaitMs);
+    RouterAnswer open(std::uint16_t port, const RouterAsk& ask = {});
     // Removes the mapping, if one was made.
     void close();
 
