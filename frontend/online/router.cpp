@@ -21,6 +21,7 @@ constexpr std::uint32_t kLeaseSeconds =
     3600;  // an hour, renewed by nothing: a crash leaves no hole
 constexpr int kOnlyPermanentLeases = 725;
 constexpr const char* kNoNatPmp = "no router answered to NAT-PMP";
+constexpr const char* kNoNatPmpGateway = "no gateway to ask with NAT-PMP";
 constexpr const char* kNoRouter = "no router answered to UPnP or NAT-PMP";
 
 // The router that answered, and this machine's address on its side.
@@ -74,7 +75,7 @@ public:
             return;
         }
         if (initnatpmp(&natpmp_, gateway.empty() ? 0 : 1, forced.s_addr) != 0) {
-            why_ = "no gateway to ask with NAT-PMP";
+            why_ = kNoNatPmpGateway;
             return;
         }
         open_ = true;
@@ -162,6 +163,12 @@ private:
     std::string why_;
 };
 
+// Why NAT-PMP did not do it; where UPnP was asked first and neither answered, both are named.
+std::string why_not(const NatPmp& nat_pmp, const RouterAsk& ask) {
+    const bool none = nat_pmp.why() == kNoNatPmp || nat_pmp.why() == kNoNatPmpGateway;
+    return none && ask.nat_pmp_gateway.empty() ? kNoRouter : nat_pmp.why();
+}
+
 }  // namespace
 
 struct RouterPort::Mapping {
@@ -185,7 +192,7 @@ RouterAnswer ask_router(const RouterAsk& ask) {
         answer.outside_address = *address;
         answer.why = "not asked to open it";
     } else {
-        answer.why = ask.nat_pmp_gateway.empty() ? kNoRouter : nat_pmp.why();
+        answer.why = why_not(nat_pmp, ask);
     }
     return answer;
 }
@@ -226,9 +233,10 @@ RouterAnswer RouterPort::open(std::uint16_t port, const RouterAsk& ask) {
     // No router speaks UPnP: the gateway, with NAT-PMP.
     NatPmp nat_pmp(ask.nat_pmp_gateway);
     answer.outside_address = nat_pmp.outside_address(ask.wait_ms).value_or("");
-    if (!nat_pmp.map(port, kLeaseSeconds, ask.wait_ms)) {
-        const bool none = nat_pmp.why() == kNoNatPmp && ask.nat_pmp_gateway.empty();
-        answer.why = none ? kNoRouter : nat_pmp.why();
+    // A gateway that did not answer the first question is not waited for again.
+    const bool silent = nat_pmp.why() == kNoNatPmp || nat_pmp.why() == kNoNatPmpGateway;
+    if (silent || !nat_pmp.map(port, kLeaseSeconds, ask.wait_ms)) {
+        answer.why = why_not(nat_pmp, ask);
         return answer;
     }
     answer.port_open = true;
