@@ -21,7 +21,6 @@ namespace frontend {
 
 namespace {
 
-constexpr int kBeatMs = 8;             // the online beat: a wake this often while paced
 constexpr std::int64_t kSayMs = 3000;  // a short message stays this long
 constexpr int kVkReturn = 13, kVkEscape = 27;
 
@@ -60,7 +59,9 @@ OnlinePlay::OnlinePlay(LiveDriver& driver, std::unique_ptr<online::EnetLink> lin
           fresh_token(), 0),
       wall_zero_(driver.game_clock().wall_now()) {
     beat_.setTimerType(Qt::PreciseTimer);
-    beat_.setInterval(kBeatMs);
+    // The online beat: a wake as often as an inputs packet is due when nothing else wakes the
+    // game (its timers, the pacer's paints, a key, a packet arriving all do).
+    beat_.setInterval(int(online::kBeatMs));
     connect(&beat_, &QTimer::timeout, this, [this] { wake(); });
     arrivals_ = std::make_unique<QSocketNotifier>(link_->socket(), QSocketNotifier::Read);
     connect(arrivals_.get(), &QSocketNotifier::activated, this, [this] { wake(); });
