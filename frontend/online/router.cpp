@@ -21,6 +21,7 @@ constexpr std::uint32_t kLeaseSeconds =
     3600;  // an hour, renewed by nothing: a crash leaves no hole
 constexpr int kOnlyPermanentLeases = 725;
 constexpr const char* kNoNatPmp = "no router answered to NAT-PMP";
+constexpr int kRemoveWaitMs = 250;  // a removal's answer is waited for this long at most
 constexpr const char* kNoNatPmpGateway = "no gateway to ask with NAT-PMP";
 constexpr const char* kNoRouter = "no router answered to UPnP or NAT-PMP";
 
@@ -95,14 +96,18 @@ public:
         inet_ntop(AF_INET, &response->pnu.publicaddress.addr, text.data(), text.size());
         return std::string(text.data());
     }
-    // Asks the gateway to send UDP `port` to this machine for `lease` seconds (0 removes it).
+    // Asks the gateway to send UDP `port` to this machine for `lease` seconds; a lease of 0
+    // removes the mapping (the outside port then goes as 0, as RFC 6886 asks).
     bool map(std::uint16_t port, std::uint32_t lease, int wait_ms) {
+        const std::uint16_t outside = lease > 0 ? port : 0;
         if (!open_ ||
-            sendnewportmappingrequest(&natpmp_, NATPMP_PROTOCOL_UDP, port, port, lease) < 0)
+            sendnewportmappingrequest(&natpmp_, NATPMP_PROTOCOL_UDP, port, outside, lease) < 0)
             return fail("could not ask it").has_value();
         const auto response = answer(wait_ms);
         if (response && lease > 0 && response->pnu.newportmapping.mappedpublicport != port) {
+            // A friend would have to be told another port: the mapping is taken back.
             why_ = "the router offered another port";
+            map(port, 0, kRemoveWaitMs);
             return false;
         }
         return response.has_value();
@@ -247,9 +252,9 @@ RouterAnswer RouterPort::open(std::uint16_t port, const RouterAsk& ask) {
 void RouterPort::close() {
     if (!mapping_) return;
     if (mapping_->nat_pmp) {
-        // A lease of 0 removes it; the answer is waited for a moment only (the lease ends
-        // within the hour anyway).
-        NatPmp(mapping_->nat_pmp_gateway).map(std::uint16_t(std::stoi(mapping_->port)), 0, 250);
+        // The answer is waited for a moment only: the lease ends within the hour anyway.
+        NatPmp(mapping_->nat_pmp_gateway)
+            .map(std::uint16_t(std::stoi(mapping_->port)), 0, kRemoveWaitMs);
     } else {
         UPNP_DeletePortMapping(mapping_->control_url.c_str(), mapping_->service_type.c_str(),
                                mapping_->port.c_str(), "UDP", nullptr);

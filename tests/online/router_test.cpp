@@ -13,7 +13,6 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace online {
@@ -47,12 +46,20 @@ TEST(Router, APortNotOpenedClosesQuietly) {
     port.close();
 }
 
+// What a NAT-PMP gateway was asked to map: the port inside, the one outside, the lease.
+struct Asked {
+    int inside, outside;
+    std::uint32_t lease;
+    friend bool operator==(const Asked&, const Asked&) = default;
+};
+
 // A NAT-PMP gateway on 127.0.0.1:5351 (the two requests of RFC 6886): it tells its outside
 // address, 203.0.113.7, and maps each UDP port asked with the result code given (0 maps it),
-// keeping what it was asked: the port and the lease.
+// on the outside port asked or the one it offers instead, keeping what it was asked.
 class NatPmpGateway {
 public:
-    explicit NatPmpGateway(std::uint16_t mapping_result = 0) : mapping_result_(mapping_result) {
+    explicit NatPmpGateway(std::uint16_t mapping_result = 0, int offered_port = 0)
+        : mapping_result_(mapping_result), offered_port_(offered_port) {
         socket_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -67,7 +74,7 @@ public:
         ::close(socket_);
     }
     bool bound() const { return bound_; }
-    std::vector<std::pair<int, std::uint32_t>> mappings() {
+    std::vector<Asked> mappings() {
         std::lock_guard lock(mutex_);
         return mappings_;
     }
@@ -92,17 +99,17 @@ private:
                 put(1000, 4);        // seconds since the gateway started
                 put(0xcb007107, 4);  // 203.0.113.7
             } else if (in[1] == 1 && size == 12) {
-                const int port = in[4] << 8 | in[5];
+                const int port = in[4] << 8 | in[5], outside = in[6] << 8 | in[7];
                 const std::uint32_t lease =
                     std::uint32_t(in[8]) << 24 | in[9] << 16 | in[10] << 8 | in[11];
                 {
                     std::lock_guard lock(mutex_);
-                    mappings_.emplace_back(port, lease);
+                    mappings_.push_back({port, outside, lease});
                 }
                 put(mapping_result_, 2);
                 put(1000, 4);
                 put(std::uint32_t(port), 2);
-                put(std::uint32_t(port), 2);
+                put(std::uint32_t(lease > 0 && offered_port_ ? offered_port_ : outside), 2);
                 put(lease, 4);
             } else {
                 continue;
@@ -113,11 +120,12 @@ private:
     }
 
     std::uint16_t mapping_result_;
+    int offered_port_;
     int socket_ = -1;
     bool bound_ = false;
     std::atomic<bool> stop_ = false;
     std::mutex mutex_;
-    std::vector<std::pair<int, std::uint32_t>> mappings_;
+    std::vector<Asked> mappings_;
     std::thread serving_;
 };
 
@@ -133,8 +141,8 @@ TEST(Router, NatPmpOpensThePortForAnHourClosesItAndSaysWhyWhenItCannot) {
                   "The router opened UDP port 7817: give your friend 203.0.113.7");
         port.close();
         port.close();  // once only
-        using Asked = std::vector<std::pair<int, std::uint32_t>>;
-        EXPECT_EQ(gateway.mappings(), (Asked{{7817, 3600}, {7817, 0}}));
+        // Opened for an hour; removed with a lease of 0 and no outside port (RFC 6886).
+        EXPECT_EQ(gateway.mappings(), (std::vector<Asked>{{7817, 7817, 3600}, {7817, 0, 0}}));
         // The dialog's question: the outside address alone, nothing opened.
         const RouterAnswer asked = ask_router(ask);
         EXPECT_EQ(asked.outside_address, "203.0.113.7");
@@ -158,6 +166,16 @@ TEST(Router, NatPmpOpensThePortForAnHourClosesItAndSaysWhyWhenItCannot) {
         EXPECT_FALSE(answer.port_open);
         EXPECT_EQ(answer.why, refusal.why);
         EXPECT_EQ(answer.outside_address, "203.0.113.7");
+    }
+    {
+        // Another outside port would have to be told to the friend: taken back, and said.
+        NatPmpGateway gateway(0, 7818);
+        ASSERT_TRUE(gateway.bound());
+        RouterPort port;
+        const RouterAnswer answer = port.open(7817, ask);
+        EXPECT_FALSE(answer.port_open);
+        EXPECT_EQ(answer.why, "the router offered another port");
+        EXPECT_EQ(gateway.mappings(), (std::vector<Asked>{{7817, 7817, 3600}, {7817, 0, 0}}));
     }
     // Nobody at the gateway, or no gateway: said, within the wait.
     for (const char* gateway : {"127.0.0.1", "not an address"}) {
