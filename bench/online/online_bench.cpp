@@ -14,8 +14,8 @@ namespace {
 
 using online::Ms;
 constexpr std::int64_t kPlayMs = 20'000;
-constexpr std::int64_t kWakeMs =
-    16;  // a live game wakes about once a display refresh, and for packets
+// A live game wakes about once a display refresh, and for packets.
+constexpr std::int64_t kWakeMs = 16;
 
 // Both players' hands on one session, as a local fight plays them.
 void local_fight(benchmark::State& state) {
@@ -45,7 +45,6 @@ struct Wake {
 struct OnlineRun {
     online::SyncFigures figures[2];
     std::uint64_t bytes[2] = {0, 0};
-    std::vector<online::StampedPlayerInput> inputs;
     std::vector<Wake> wakes[2];
     std::vector<online::StampedPlayerInput> known[2];  // the inputs each side knew at the end
     int desyncs = 0;            // sides that found their digests differ from the other's
@@ -109,8 +108,7 @@ OnlineRun play_online(std::int64_t play_ms = kPlayMs, bool settle = false) {
     run.figures[1] = guest.sync().figures();
     run.bytes[0] = link.bytes_sent(0);
     run.bytes[1] = link.bytes_sent(1);
-    run.inputs = host.sync().inputs();
-    run.known[0] = run.inputs;
+    run.known[0] = host.sync().inputs();
     run.known[1] = guest.sync().inputs();
     run.desyncs = int(host.sync().desync().has_value()) + int(guest.sync().desync().has_value());
     if (settle) {
@@ -171,11 +169,11 @@ void deepest_rollback(benchmark::State& state) {
     const Ms depth = std::max(run.figures[0].deepest_rollback, run.figures[1].deepest_rollback);
     const Ms from = kPlayMs / 2;
     session::Session session;
-    online::replay(session, run.inputs, from);
+    online::replay(session, run.known[0], from);
     online::WholeGame saved;
     online::save(session, saved);
     std::vector<online::StampedPlayerInput> ahead;
-    for (const auto& input : run.inputs)
+    for (const auto& input : run.known[0])
         if (input.at > from && input.at <= from + depth) ahead.push_back(input);
     for (auto _ : state) {
         online::restore(session, saved);

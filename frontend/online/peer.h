@@ -28,8 +28,8 @@ enum class State : std::uint8_t { Connecting, Playing, Refused, Gone };
 
 inline constexpr std::int64_t kGoneAfterMs = 2500;      // without a packet: told within 3 s
 inline constexpr std::int64_t kNoAnswerAfterMs = 5000;  // a guest's hello unanswered
-inline constexpr std::int64_t kBeatMs =
-    32;  // an inputs packet at least this often; an input goes at once
+// An inputs packet at least this often; an input goes at once.
+inline constexpr std::int64_t kBeatMs = 32;
 inline constexpr std::int64_t kHelloEveryMs = 250;
 inline constexpr Ms kChooseDelayForMs = 3000;  // the game's first moments, for the input delay
 // Packets taken from the other side: a burst of this many, then this many a second.

@@ -17,8 +17,8 @@ namespace online {
 namespace {
 
 constexpr const char* kDescription = "Brawlbo 2";
-constexpr std::uint32_t kLeaseSeconds =
-    3600;  // an hour, renewed by nothing: a crash leaves no hole
+// A mapping lasts an hour, renewed by nothing: a crash leaves no hole.
+constexpr std::uint32_t kLeaseSeconds = 3600;
 constexpr int kOnlyPermanentLeases = 725;
 constexpr const char* kNoNatPmp = "no router answered to NAT-PMP";
 constexpr int kRemoveWaitMs = 250;  // a removal's answer is waited for this long at most
@@ -89,7 +89,10 @@ public:
 
     // The gateway's outside address, asked and waited for up to `wait_ms`.
     std::optional<std::string> outside_address(int wait_ms) {
-        if (!open_ || sendpublicaddressrequest(&natpmp_) < 0) return fail("could not ask it");
+        if (!open_ || sendpublicaddressrequest(&natpmp_) < 0) {
+            fail("could not ask it");
+            return std::nullopt;
+        }
         const auto response = answer(wait_ms);
         if (!response) return std::nullopt;
         std::array<char, INET_ADDRSTRLEN> text{};
@@ -101,8 +104,10 @@ public:
     bool map(std::uint16_t port, std::uint32_t lease, int wait_ms) {
         const std::uint16_t outside = lease > 0 ? port : 0;
         if (!open_ ||
-            sendnewportmappingrequest(&natpmp_, NATPMP_PROTOCOL_UDP, port, outside, lease) < 0)
-            return fail("could not ask it").has_value();
+            sendnewportmappingrequest(&natpmp_, NATPMP_PROTOCOL_UDP, port, outside, lease) < 0) {
+            fail("could not ask it");
+            return false;
+        }
         const auto response = answer(wait_ms);
         if (response && lease > 0 && response->pnu.newportmapping.mappedpublicport != port) {
             // A friend would have to be told another port: the mapping is taken back.
@@ -113,11 +118,13 @@ public:
         return response.has_value();
     }
     const std::string& why() const { return why_; }
+    // Whether no gateway was there to ask, or it did not answer.
+    bool silent() const { return why_ == kNoNatPmp || why_ == kNoNatPmpGateway; }
 
 private:
-    std::optional<std::string> fail(std::string why) {
+    // Keeps the first reason.
+    void fail(std::string why) {
         if (why_.empty()) why_ = std::move(why);
-        return std::nullopt;
     }
     // The answer to the request just sent, its retries sent as NAT-PMP times them, for at most
     // `wait_ms`.
@@ -170,8 +177,7 @@ private:
 
 // Why NAT-PMP did not do it; where UPnP was asked first and neither answered, both are named.
 std::string why_not(const NatPmp& nat_pmp, const RouterAsk& ask) {
-    const bool none = nat_pmp.why() == kNoNatPmp || nat_pmp.why() == kNoNatPmpGateway;
-    return none && ask.nat_pmp_gateway.empty() ? kNoRouter : nat_pmp.why();
+    return nat_pmp.silent() && ask.nat_pmp_gateway.empty() ? kNoRouter : nat_pmp.why();
 }
 
 }  // namespace
@@ -179,7 +185,8 @@ std::string why_not(const NatPmp& nat_pmp, const RouterAsk& ask) {
 struct RouterPort::Mapping {
     // UPnP's mapping, or NAT-PMP's (at `nat_pmp_gateway`, empty for the default one).
     bool nat_pmp = false;
-    std::string control_url, service_type, port, nat_pmp_gateway;
+    std::uint16_t port = 0;
+    std::string control_url, service_type, nat_pmp_gateway;
 };
 
 RouterAnswer ask_router(const RouterAsk& ask) {
@@ -231,7 +238,7 @@ RouterAnswer RouterPort::open(std::uint16_t port, const RouterAsk& ask) {
             }
             answer.port_open = true;
             mapping_ = new Mapping{
-                false, gateway.urls.controlURL, gateway.data.first.servicetype, number, {}};
+                false, port, gateway.urls.controlURL, gateway.data.first.servicetype, {}};
             return answer;
         }
     }
@@ -239,13 +246,12 @@ RouterAnswer RouterPort::open(std::uint16_t port, const RouterAsk& ask) {
     NatPmp nat_pmp(ask.nat_pmp_gateway);
     answer.outside_address = nat_pmp.outside_address(ask.wait_ms).value_or("");
     // A gateway that did not answer the first question is not waited for again.
-    const bool silent = nat_pmp.why() == kNoNatPmp || nat_pmp.why() == kNoNatPmpGateway;
-    if (silent || !nat_pmp.map(port, kLeaseSeconds, ask.wait_ms)) {
+    if (nat_pmp.silent() || !nat_pmp.map(port, kLeaseSeconds, ask.wait_ms)) {
         answer.why = why_not(nat_pmp, ask);
         return answer;
     }
     answer.port_open = true;
-    mapping_ = new Mapping{true, {}, {}, number, ask.nat_pmp_gateway};
+    mapping_ = new Mapping{true, port, {}, {}, ask.nat_pmp_gateway};
     return answer;
 }
 
@@ -253,11 +259,10 @@ void RouterPort::close() {
     if (!mapping_) return;
     if (mapping_->nat_pmp) {
         // The answer is waited for a moment only: the lease ends within the hour anyway.
-        NatPmp(mapping_->nat_pmp_gateway)
-            .map(std::uint16_t(std::stoi(mapping_->port)), 0, kRemoveWaitMs);
+        NatPmp(mapping_->nat_pmp_gateway).map(mapping_->port, 0, kRemoveWaitMs);
     } else {
         UPNP_DeletePortMapping(mapping_->control_url.c_str(), mapping_->service_type.c_str(),
-                               mapping_->port.c_str(), "UDP", nullptr);
+                               std::to_string(mapping_->port).c_str(), "UDP", nullptr);
     }
     delete mapping_;
     mapping_ = nullptr;
